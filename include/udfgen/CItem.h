@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// The root of compilation items and transfer items.
+class CItem {
+ public:
+  CItem() = default;
+  CItem(const CItem&) = default;
+  CItem& operator=(const CItem&) = default;
+  virtual ~CItem() = default;
+
+  // Each asks the other by default, so a class overrides one of the two; the recursion flag
+  // makes a class that overrides neither answer 0.
+  virtual int IsKindOf(uint32_t typeId);
+  virtual int IsType(uint32_t typeId);
+  virtual const wchar_t* GetName() = 0;
+
+ private:
+  int AskGuarded(int (CItem::*other)(uint32_t), uint32_t typeId);
+
+  uint32_t m_recursion = 0;
+};
