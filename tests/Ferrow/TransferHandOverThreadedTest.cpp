@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorListLines.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,14 +32,6 @@ std::vector<uint8_t> ReadAll(CTransferWriteItem& item, uint32_t window, uint64_t
     if (count < window) break;
   }
   return received;
-}
-
-std::vector<int32_t> ErrorLines(const CVexaErrorList& list) {
-  std::vector<int32_t> lines;
-  uint64_t position = 0;
-  list.GetHeadPosition(&position);
-  while (const CErrorClone* entry = list.GetNextPosition(&position)) lines.push_back(entry->GetLine());
-  return lines;
 }
 
 struct HandOverCase {

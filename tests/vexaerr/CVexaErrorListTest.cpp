@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorListLines.h"
+
 #include "vexaerr/CVexaErrorList.h"
 #include "vexaerr/CVexaError.h"
 
@@ -30,11 +32,7 @@ TEST(CVexaErrorList, CopyErrorsToPassesOnOnlyWhatWasAddedSinceTheLastCopy) {
   source.CopyErrorsTo(&target, &copied);
   EXPECT_EQ(copied, 3);
 
-  std::vector<int32_t> lines;
-  uint64_t position = 0;
-  target.GetHeadPosition(&position);
-  while (const CErrorClone* entry = target.GetNextPosition(&position)) lines.push_back(entry->GetLine());
-  EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(ErrorLines(target), (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST(CVexaErrorList, PositionsAreOneBasedAndZeroMeansNone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorListLines.h"
+
 #include <vector>
 
 #include "vexaerr/CVexaError.h"
@@ -33,14 +35,6 @@ class RaisingWorker : public WorkerThread {
   int32_t m_count;
 };
 
-std::vector<int32_t> Lines(const CVexaErrorList& list) {
-  std::vector<int32_t> lines;
-  uint64_t position = 0;
-  list.GetHeadPosition(&position);
-  while (const CErrorClone* entry = list.GetNextPosition(&position)) lines.push_back(entry->GetLine());
-  return lines;
-}
-
 TEST(WorkerThread, EachWorkerKeepsItsOwnErrorsAfterItsThreadEnded) {
   // Many short threads in a row: the kernel hands out the same ids again, the lists stay apart.
   std::vector<std::unique_ptr<RaisingWorker>> workers;
@@ -50,7 +44,7 @@ TEST(WorkerThread, EachWorkerKeepsItsOwnErrorsAfterItsThreadEnded) {
     ASSERT_EQ(workers.back()->WaitForThreadEnd(), 0u);
   }
   for (int32_t index = 0; index < 20; ++index) {
-    EXPECT_EQ(Lines(workers[index]->GetErrorList()),
+    EXPECT_EQ(ErrorLines(workers[index]->GetErrorList()),
               (std::vector<int32_t>{index * 10, index * 10 + 1, index * 10 + 2}));
     EXPECT_EQ(workers[index]->GetExitValue(), 42u);
     EXPECT_NE(workers[index]->GetThreadId(), 0u);
