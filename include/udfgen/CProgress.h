@@ -1,14 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "udfgen/CAbstractUnspecProgress.h"
+#include "vexaerr/CVexaErrorList.h"
 
 class CItem;
-class IVexaError;
 
 // What the host implements to follow long operations and to receive errors. The operations
 // named ReservedSlotN belong to the host; the system only gives their defaults, and keeps them
-// so that every host implements the same table of operations.
+// so that every host implements the same table of operations. Hosts derive from it, so its code
+// lives in this header.
 class CProgress : public CAbstractUnspecProgress {
  public:
   ~CProgress() override = default;
@@ -41,7 +43,19 @@ class CProgress : public CAbstractUnspecProgress {
   virtual int ReservedSlot25(uint32_t) { return 1; }
   virtual void ReportError(const IVexaError& error) = 0;
   // Hands the calling thread's errors raised since the last call to ReportError.
-  virtual void ReportThreadErrors();
+  virtual void ReportThreadErrors() {
+    std::unique_ptr<CVexaErrorList> fresh(CreateVexaErrorList());
+    if (!fresh) return;
+    ERRMyList()->CopyErrorsTo(fresh.get(), &m_reportedErrors);
+    uint64_t position = 0;
+    fresh->GetHeadPosition(&position);
+    while (position != 0) {
+      CErrorClone clone;
+      uint64_t current = position;
+      fresh->GetNextPosition(&position);
+      if (fresh->GetAt(clone, current)) ReportError(clone);
+    }
+  }
   virtual void ReservedSlot28(uint32_t, uint32_t) = 0;
   virtual void ReservedSlot29(uint32_t, uint32_t) = 0;
   virtual void ReservedSlot30(uint32_t, uint32_t) = 0;
