@@ -1,0 +1,17 @@
+#pragma once
+#include "udf/CFSStructureCompositeT.h"
+#include "udf/CFSStructurePartitionMember.h"
+
+namespace udf {
+
+// A group of members of one partition.
+class CFSStructureCompositeP : public CFSStructureCompositeT<CFSStructurePartitionMember> {
+ public:
+  void Accept(IFSStructureVisitor& visitor) override;
+
+ protected:
+  CFSStructureCompositeP(IStructureTree* tree, std::wstring name,
+                         boost::shared_ptr<IPartition> partition, ISerialisationProgress* progress);
+};
+
+}  // namespace udf

@@ -1,0 +1,9 @@
+#include "udf/CFSStructurePartitionMember.h"
+
+namespace udf {
+
+CFSStructurePartitionMember::CFSStructurePartitionMember(std::wstring name,
+                                                         boost::shared_ptr<IPartition> partition)
+    : CFSStructureUDF(std::move(name)), m_partition(std::move(partition)) {}
+
+}  // namespace udf

@@ -1,0 +1,26 @@
+#pragma once
+#include <boost/noncopyable.hpp>
+#include <cstdint>
+
+#include "udf/BlockAddress.h"
+#include "udf/SectorAddress.h"
+
+namespace udf {
+
+// Converts between absolute sectors and the logical blocks of one partition. Bounds follow
+// layout structures, so every answer is computed from the current layout.
+class IPartition : private boost::noncopyable {
+ public:
+  virtual ~IPartition() = default;
+  virtual uint32_t GetNumber() const = 0;
+  virtual bool ContainsSector(const SectorAddress& sector) const = 0;
+  virtual bool Contains(const BlockAddress& block) const = 0;
+  // Throws std::invalid_argument "block address outside partition" when Contains is false.
+  virtual SectorAddress ToSector(const BlockAddress& block) const = 0;
+  // Throws std::invalid_argument "sector address outside partition" when ContainsSector is false.
+  virtual BlockAddress ToBlock(const SectorAddress& sector) const = 0;
+  // Length in blocks.
+  virtual int64_t GetLength() const = 0;
+};
+
+}  // namespace udf

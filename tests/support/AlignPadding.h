@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+#include "udf/CFSStructureUDF.h"
+#include "udf/IDataReceiver.h"
+#include "udf/IPositionManager.h"
+
+// Zero bytes up to the next multiple of the boundary: a size that follows the position.
+class AlignPadding : public udf::CFSStructureUDF {
+ public:
+  explicit AlignPadding(int64_t boundary) : CFSStructureUDF(L"Padding"), m_boundary(boundary) {}
+
+  int64_t GetSize(const udf::IPositionManager& pm, int64_t) const override {
+    const int64_t remainder = pm.GetPosition(this) % m_boundary;
+    return remainder == 0 ? 0 : m_boundary - remainder;
+  }
+  bool Write(const udf::IPositionManager&, udf::IDataReceiver&, int64_t) override { return true; }
+
+ private:
+  int64_t m_boundary;
+};
