@@ -1,0 +1,300 @@
+#include "platform/FileSystemCalls.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PathEncoding.h"
+#include "platform/SystemError.h"
+
+namespace platform {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kAnyWritePermission = S_IWUSR | S_IWGRP | S_IWOTH;
+// Linux moves at most this much in one read or write call.
+constexpr size_t kLargestTransfer = size_t{1} << 30;
+
+bool Fail(uint32_t code) {
+  SetLastError(code);
+  return false;
+}
+
+bool FailFromErrno() {
+  SetLastErrorFromErrno();
+  return false;
+}
+
+std::optional<std::string> NativePath(const wchar_t* path) {
+  if (!path) {
+    SetLastError(kErrorInvalidParameter);
+    return std::nullopt;
+  }
+  std::optional<std::string> native = PathToUtf8(path);
+  if (!native) SetLastError(kErrorInvalidName);
+  return native;
+}
+
+std::optional<int> OpenFlags(uint32_t access, uint32_t disposition) {
+  int flags = O_CLOEXEC;
+  bool reads = access & kGenericRead;
+  bool writes = access & kGenericWrite;
+  flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case kCreateNew: return flags | O_CREAT | O_EXCL;
+    case kCreateAlways: return flags | O_CREAT | O_TRUNC;
+    case kOpenExisting: return flags;
+    case kOpenAlways: return flags | O_CREAT;
+    case kTruncateExisting: return flags | O_TRUNC;
+    default: return std::nullopt;
+  }
+}
+
+void AdviseAccessPattern(int descriptor, uint32_t flagsAndAttributes) {
+  if (flagsAndAttributes & kFileFlagSequentialScan) {
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+  } else if (flagsAndAttributes & kFileFlagRandomAccess) {
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_RANDOM);
+  }
+}
+
+// A descriptor opened without the access a transfer needs: POSIX calls it a bad descriptor, the
+// callers expect an access error, as for any other refused access.
+bool LacksAccess(int descriptor, int neededMode) {
+  int flags = fcntl(descriptor, F_GETFL);
+  if (flags == -1) return false;
+  int mode = flags & O_ACCMODE;
+  return mode != O_RDWR && mode != neededMode;
+}
+
+bool FailTransfer(int descriptor, int neededMode) {
+  if (errno == EBADF && LacksAccess(descriptor, neededMode)) return Fail(kErrorAccessDenied);
+  return FailFromErrno();
+}
+
+// The platform's protocol for text answers: the length when it fits with its terminator, else
+// the units needed including the terminator.
+uint32_t DeliverText(const std::wstring& text, uint32_t bufferUnits, wchar_t* buffer) {
+  if (text.size() >= bufferUnits || !buffer) return static_cast<uint32_t>(text.size() + 1);
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = L'\0';
+  return static_cast<uint32_t>(text.size());
+}
+
+std::optional<std::string> CurrentDirectoryBytes() {
+  std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+  if (!folder) {
+    SetLastErrorFromErrno();
+    return std::nullopt;
+  }
+  return std::string(folder.get());
+}
+
+std::optional<std::wstring> WideFromNative(const std::string& native) {
+  std::optional<std::wstring> wide = PathFromUtf8(native);
+  if (!wide) SetLastError(kErrorNoUnicodeTranslation);
+  return wide;
+}
+
+std::string JoinComponents(const std::vector<std::string>& components, bool trailingSeparator) {
+  std::string joined;
+  for (const std::string& component : components) joined += "/" + component;
+  if (joined.empty() || trailingSeparator) joined += "/";
+  return joined;
+}
+
+std::string AbsoluteWithoutDotComponents(const std::string& absolute) {
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= absolute.size()) {
+    size_t end = std::min(absolute.find('/', start), absolute.size());
+    std::string component = absolute.substr(start, end - start);
+    if (!component.empty() && component != ".") components.push_back(component);
+    start = end + 1;
+  }
+  return JoinComponents(components, absolute.back() == '/');
+}
+
+}  // namespace
+
+FileHandle CreateFileW(const wchar_t* path, uint32_t access, uint32_t /*shareMode*/,
+                       uint32_t disposition, uint32_t flagsAndAttributes) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return kInvalidFileHandle;
+  std::optional<int> flags = OpenFlags(access, disposition);
+  if (!flags) {
+    SetLastError(kErrorInvalidParameter);
+    return kInvalidFileHandle;
+  }
+  int descriptor;
+  do {
+    descriptor = open(native->c_str(), *flags, kNewFileMode);
+  } while (descriptor == -1 && errno == EINTR);
+  if (descriptor == -1) {
+    SetLastErrorFromErrno();
+    return kInvalidFileHandle;
+  }
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(descriptor);
+    SetLastError(kErrorAccessDenied);
+    return kInvalidFileHandle;
+  }
+  AdviseAccessPattern(descriptor, flagsAndAttributes);
+  return descriptor;
+}
+
+bool ReadFile(FileHandle file, void* buffer, uint32_t length, uint32_t* read) {
+  auto* destination = static_cast<unsigned char*>(buffer);
+  uint32_t done = 0;
+  if (read) *read = 0;
+  while (done < length) {
+    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
+    ssize_t got = ::read(file, destination + done, chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (read) *read = done;
+      return FailTransfer(file, O_RDONLY);
+    }
+    done += static_cast<uint32_t>(got);
+  }
+  if (read) *read = done;
+  return true;
+}
+
+bool WriteFile(FileHandle file, const void* buffer, uint32_t length, uint32_t* written) {
+  const auto* source = static_cast<const unsigned char*>(buffer);
+  uint32_t done = 0;
+  if (written) *written = 0;
+  while (done < length) {
+    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
+    ssize_t put = ::write(file, source + done, chunk);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (written) *written = done;
+      return FailTransfer(file, O_WRONLY);
+    }
+    done += static_cast<uint32_t>(put);
+  }
+  if (written) *written = done;
+  return true;
+}
+
+bool SetFilePointerEx(FileHandle file, int64_t distance, int64_t* newPosition,
+                      uint32_t moveMethod) {
+  int whence;
+  switch (moveMethod) {
+    case kFileBegin: whence = SEEK_SET; break;
+    case kFileCurrent: whence = SEEK_CUR; break;
+    case kFileEnd: whence = SEEK_END; break;
+    default: return Fail(kErrorInvalidParameter);
+  }
+  if (whence == SEEK_SET && distance < 0) return Fail(kErrorNegativeSeek);
+  off_t position = lseek(file, distance, whence);
+  if (position < 0) {
+    // With a valid origin, lseek refuses only a target before the start with EINVAL.
+    if (errno == EINVAL) return Fail(kErrorNegativeSeek);
+    return FailFromErrno();
+  }
+  if (newPosition) *newPosition = position;
+  return true;
+}
+
+bool SetEndOfFile(FileHandle file) {
+  if (LacksAccess(file, O_WRONLY)) return Fail(kErrorAccessDenied);
+  off_t position = lseek(file, 0, SEEK_CUR);
+  if (position < 0) return FailFromErrno();
+  int result;
+  do {
+    result = ftruncate(file, position);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 || FailFromErrno();
+}
+
+bool GetFileSizeEx(FileHandle file, uint64_t* size) {
+  struct stat status;
+  if (fstat(file, &status) != 0) return FailFromErrno();
+  *size = static_cast<uint64_t>(status.st_size);
+  return true;
+}
+
+bool CloseHandle(FileHandle file) {
+  // EINTR: Linux has released the descriptor already; a retry could close another file's.
+  if (close(file) != 0 && errno != EINTR) return FailFromErrno();
+  return true;
+}
+
+bool DeleteFileW(const wchar_t* path) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  return unlink(native->c_str()) == 0 || FailFromErrno();
+}
+
+uint32_t GetFileAttributesW(const wchar_t* path) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return kInvalidFileAttributes;
+  struct stat status;
+  if (stat(native->c_str(), &status) != 0) {
+    SetLastErrorFromErrno();
+    return kInvalidFileAttributes;
+  }
+  uint32_t attributes = 0;
+  if (S_ISDIR(status.st_mode)) attributes |= kFileAttributeDirectory;
+  if ((status.st_mode & kAnyWritePermission) == 0) attributes |= kFileAttributeReadOnly;
+  return attributes ? attributes : kFileAttributeNormal;
+}
+
+bool SetFileAttributesW(const wchar_t* path, uint32_t attributes) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  struct stat status;
+  if (stat(native->c_str(), &status) != 0) return FailFromErrno();
+  mode_t permissions = status.st_mode & 07777;
+  if (attributes & kFileAttributeReadOnly) {
+    permissions &= ~kAnyWritePermission;
+  } else if ((permissions & kAnyWritePermission) == 0) {
+    permissions |= S_IWUSR;
+  }
+  return chmod(native->c_str(), permissions) == 0 || FailFromErrno();
+}
+
+uint32_t GetFullPathNameW(const wchar_t* path, uint32_t bufferUnits, wchar_t* buffer) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return 0;
+  if (native->empty()) {
+    SetLastError(kErrorInvalidName);
+    return 0;
+  }
+  if (native->front() != '/') {
+    std::optional<std::string> folder = CurrentDirectoryBytes();
+    if (!folder) return 0;
+    *native = *folder + "/" + *native;
+  }
+  std::optional<std::wstring> full = WideFromNative(AbsoluteWithoutDotComponents(*native));
+  return full ? DeliverText(*full, bufferUnits, buffer) : 0;
+}
+
+uint32_t GetCurrentDirectoryW(uint32_t bufferUnits, wchar_t* buffer) {
+  std::optional<std::string> folder = CurrentDirectoryBytes();
+  if (!folder) return 0;
+  std::optional<std::wstring> wide = WideFromNative(*folder);
+  return wide ? DeliverText(*wide, bufferUnits, buffer) : 0;
+}
+
+bool PathEntryExists(const wchar_t* path) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  struct stat status;
+  return lstat(native->c_str(), &status) == 0 || FailFromErrno();
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "portable/CPortableFile.h"
+
+#include <new>
+
+#include "platform/FileSystemCalls.h"
+#include "portable/CPortableBaseWinPFile.h"
+#include "portable/CPortableWinPFile.h"
+#include "portable/IPortableFileErrorSink.h"
+#include "portable/PathNames.h"
+
+uint32_t MapPortableOpenMode(uint32_t openMode) {
+  switch (openMode & ~kPortableOpenUnbuffered) {
+    case kPortableOpenRead: return kWinOpenRead;
+    case kPortableOpenWrite: return kWinOpenWrite;
+    case kPortableOpenReadWrite: return kWinOpenReadWrite;
+    default: return 0;
+  }
+}
+
+CPortableFile::CPortableFile(const wchar_t* path, uint32_t openMode) { SetPath(path, openMode); }
+
+CPortableFile::~CPortableFile() = default;
+
+void CPortableFile::SetPath(const wchar_t* path, uint32_t openMode) {
+  m_path = MakeFullPathName(path);
+  m_openMode = openMode;
+  m_implementation.reset();
+}
+
+PFile* CPortableFile::CreateImplementation() {
+  if (m_implementation) return m_implementation.get();
+  // Unbuffered files are not available on this system; such a file has no implementation
+  // and answers kFileErrorUnsupported.
+  if (m_openMode & kPortableOpenUnbuffered) return nullptr;
+  try {
+    m_implementation = std::make_unique<CPortableWinPFile>(
+        m_path.GetString(), MapPortableOpenMode(m_openMode), GetPortableFileErrorSink());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return m_implementation.get();
+}
+
+PFile* CPortableFile::Clone() {
+  PFile* file = CreateImplementation();
+  return file ? file->Clone() : nullptr;
+}
+
+uint32_t CPortableFile::Write(const void* buffer, uint32_t length, uint32_t* written) {
+  PFile* file = CreateImplementation();
+  return file ? file->Write(buffer, length, written) : kFileErrorUnsupported;
+}
+
+uint32_t CPortableFile::Read(void* buffer, uint32_t length, uint32_t* read) {
+  PFile* file = CreateImplementation();
+  return file ? file->Read(buffer, length, read) : kFileErrorUnsupported;
+}
+
+uint32_t CPortableFile::GetLastError() { return GetImplementationError(); }
+
+uint32_t CPortableFile::GetPosition(uint64_t* position) {
+  PFile* file = CreateImplementation();
+  return file ? file->GetPosition(position) : kFileErrorUnsupported;
+}
+
+uint32_t CPortableFile::Seek(uint32_t origin, int64_t offset) {
+  PFile* file = CreateImplementation();
+  return file ? file->Seek(origin, offset) : kFileErrorUnsupported;
+}
+
+uint32_t CPortableFile::Close() {
+  PFile* file = CreateImplementation();
+  return file ? file->Close() : kFileErrorUnsupported;
+}
+
+const wchar_t* CPortableFile::GetPath() {
+  PFile* file = CreateImplementation();
+  return file ? file->GetPath() : m_path.GetString();
+}
+
+uint32_t CPortableFile::GetSize(uint64_t* size) {
+  PFile* file = CreateImplementation();
+  return file ? file->GetSize(size) : kFileErrorUnsupported;
+}
+
+uint32_t CPortableFile::Truncate() {
+  PFile* file = CreateImplementation();
+  return file ? file->Truncate() : kFileErrorUnsupported;
+}
+
+uint32_t CPortableFile::Delete() {
+  PFile* file = CreateImplementation();
+  return file ? file->Delete() : kFileErrorUnsupported;
+}
+
+VolumeInfoRecord CPortableFile::GetVolumeInfo() {
+  PFile* file = CreateImplementation();
+  return file ? file->GetVolumeInfo() : PFile::GetVolumeInfo();
+}
+
+uint32_t CPortableFile::SetOpenMode(uint32_t openMode) {
+  m_openMode = openMode;
+  m_implementation.reset();
+  return 0;
+}
+
+uint32_t CPortableFile::GetImplementationError() {
+  PFile* file = CreateImplementation();
+  return file ? file->GetLastError() : kFileErrorUnsupported;
+}
+
+int CPortableFile::GetAttributes(uint32_t* attributes) const {
+  if (!attributes) return 0;
+  uint32_t found = platform::GetFileAttributesW(m_path.GetString());
+  if (found == platform::kInvalidFileAttributes) return 0;
+  *attributes = found;
+  return 1;
+}
+
+int CPortableFile::SetAttributes(uint32_t attributes) const {
+  return platform::SetFileAttributesW(m_path.GetString(), attributes) ? 1 : 0;
+}
+
+int CPortableFile::IsDirectory() const {
+  uint32_t attributes = 0;
+  return GetAttributes(&attributes) && (attributes & platform::kFileAttributeDirectory) ? 1 : 0;
+}
+
+int CPortableFile::Exists() const { return platform::PathEntryExists(m_path.GetString()) ? 1 : 0; }

@@ -1,0 +1,5 @@
+#include "portable/CPortableInvalidFile.h"
+
+CPortableInvalidFile::CPortableInvalidFile() : CPortableFile(L"", kPortableOpenReadWrite) {}
+
+CPortableInvalidFile::~CPortableInvalidFile() = default;

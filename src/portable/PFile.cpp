@@ -1,0 +1,3 @@
+#include "portable/PFile.h"
+
+VolumeInfoRecord PFile::GetVolumeInfo() { return VolumeInfoRecord(); }
