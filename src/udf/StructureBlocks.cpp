@@ -28,7 +28,7 @@ void GetStructureBlockAddress(BlockAddress& address, const CFSStructurePartition
                               const IPositionManager& pm, int64_t blockSize) {
   const SectorAddress sector(GetStructureBlock(member, pm, blockSize));
   // No partition contains any sector.
-  if (!member.GetPartition()) throw std::invalid_argument("sector address outside partition");
+  if (!member.GetPartition()) throw std::invalid_argument(kSectorAddressOutsidePartition);
   address = member.GetPartition()->ToBlock(sector);
 }
 
