@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "udfgen/CGenerator.h"
+
 class ICompilation;
 
-// The host object handed to the generator's prepare.
-class IGeneratorHost {
+// The host object handed to the generator's prepare. It is a generator too: its transfer items
+// are the host's own.
+class IGeneratorHost : public CGenerator {
  public:
-  virtual ~IGeneratorHost() = default;
+  ~IGeneratorHost() override = default;
   // Null makes the prepare fail with -1.
   virtual ICompilation* GetCompilation() = 0;
   // A host with a generator of its own whose items follow ours, or null.

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "portable/CDynArray.h"
+#include "udfgen/CTransferItem.h"
+
+class IDataTrack;
+class IGeneratorHost;
+class IRecorder;
+
+// The drives a prepare may consult, and the host's flag word behind them.
+class RecorderList : public CDynArray<IRecorder*> {
+ public:
+  uint32_t flagWord = 0;
+};
+
+// The generator the host drives: prepare, then read the transfer items.
+class CGenerator {
+ public:
+  virtual ~CGenerator() = default;
+  // 0, or the failure: -1 no compilation or aborted, -2 internal error, -4 lack of capacity.
+  virtual int Prepare(uint32_t context, IGeneratorHost* host, uint32_t word, RecorderList* recorders) = 0;
+  virtual int ForwardSecondary(uint32_t word1, uint32_t word2, uint32_t word3, uint32_t word4,
+                               uint32_t word5, uint32_t flag) = 0;
+  virtual int QuerySecondary(uint32_t) { return 0; }
+  virtual int GetState() = 0;
+  virtual IDataTrack* GetDataTrack() = 0;
+  virtual CTransferItem* GetTransferItem(uint32_t index) = 0;
+  virtual int QuerySecondaryFlag() = 0;
+  // The session format of a CD's table of contents: 0x00 CD-ROM, 0x20 CD-ROM XA, 255 unknown.
+  virtual int GetSessionFormat() {
+    CTransferItem* first = GetTransferItem(0);
+    if (!first) return 255;
+    TrackInfoRecord record;
+    InitTrackInfoRecord(&record);
+    if (first->GetTrackInfo(&record) != 0) return 255;
+    return GetTrackModeClass(record.Mode) == 2 ? 0x20 : 0x00;
+  }
+  virtual int QueryWord() { return 0; }
+  virtual void Abort() = 0;
+  virtual void SetOption(uint32_t) {}
+  virtual void Notify() {}
+  virtual int SetUpSecurity() { return 0; }
+};
