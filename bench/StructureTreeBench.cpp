@@ -53,12 +53,7 @@ class NoProgress : public udf::ISerialisationProgress {
 
 NoProgress g_progress;
 
-class Group : public udf::CFSStructureComposite {
- public:
-  Group(udf::IStructureTree* tree, std::wstring name)
-      : CFSStructureComposite(tree, std::move(name), &g_progress) {}
-  bool Write(const udf::IPositionManager&, udf::IDataReceiver&, int64_t) override { return true; }
-};
+using Group = udf::CFSStructureComposite;
 
 class Volume {
  public:
@@ -69,7 +64,7 @@ class Volume {
   explicit Volume(int64_t count) {
     m_tree.add(nullptr, Counted(new Leaf(L"Volume Recognition Sequence", 16 * kBlock)), 0);
     m_tree.add(nullptr, Counted(new Leaf(L"Trailer", 256 * kBlock)), int64_t{1} << 40);
-    auto* partition = Counted(new Group(&m_tree, L"Partition"));
+    auto* partition = Counted(new Group(&m_tree, L"Partition", &g_progress));
     std::mt19937 random(42);
     std::uniform_int_distribution<int64_t> fileSize(1, 200'000);
     for (int folder = 0; m_created < count; ++folder) {
@@ -90,7 +85,7 @@ class Volume {
   }
 
   Group* AddGroup(Group* parent, std::wstring name) {
-    auto* group = Counted(new Group(&m_tree, std::move(name)));
+    auto* group = Counted(new Group(&m_tree, std::move(name), &g_progress));
     parent->Add(group);
     return group;
   }
@@ -98,10 +93,10 @@ class Volume {
   void AddFolder(int folder, std::mt19937& random,
                  std::uniform_int_distribution<int64_t>& fileSize) {
     const std::wstring name = L"folder" + std::to_wstring(folder);
-    auto* folderGroup = Counted(new Group(&m_tree, name));
+    auto* folderGroup = Counted(new Group(&m_tree, name, &g_progress));
     m_group->Add(folderGroup);
     folderGroup->Add(Counted(new Leaf(name, kBlock)));
-    auto* identifiers = Counted(new Group(&m_tree, name + L" identifiers"));
+    auto* identifiers = Counted(new Group(&m_tree, name + L" identifiers", &g_progress));
     folderGroup->Add(identifiers);
     identifiers->Add(Counted(new Leaf(L"..", 40)));
     for (int file = 0; file < kFilesPerFolder; ++file) {

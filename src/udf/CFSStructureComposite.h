@@ -7,10 +7,9 @@ namespace udf {
 // A named region of the volume outside any partition.
 class CFSStructureComposite : public CFSStructureCompositeT<CFSStructureUDF> {
  public:
-  void Accept(IFSStructureVisitor& visitor) override;
-
- protected:
   CFSStructureComposite(IStructureTree* tree, std::wstring name, ISerialisationProgress* progress);
+
+  void Accept(IFSStructureVisitor& visitor) override;
 };
 
 }  // namespace udf

@@ -7,11 +7,10 @@ namespace udf {
 // A group of members of one partition.
 class CFSStructureCompositeP : public CFSStructureCompositeT<CFSStructurePartitionMember> {
  public:
-  void Accept(IFSStructureVisitor& visitor) override;
-
- protected:
   CFSStructureCompositeP(IStructureTree* tree, std::wstring name,
                          boost::shared_ptr<IPartition> partition, ISerialisationProgress* progress);
+
+  void Accept(IFSStructureVisitor& visitor) override;
 };
 
 }  // namespace udf

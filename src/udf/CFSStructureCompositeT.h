@@ -1,8 +1,10 @@
 #pragma once
-#include <memory>
+#include <cstdint>
+#include <map>
 #include <utility>
 
-#include "udf/IPositionManager.h"
+#include "udf/CFSStructurePartitionMember.h"
+#include "udf/CFSStructureUDF.h"
 #include "udf/ISerialisationProgress.h"
 #include "udf/ISplitableStructure.h"
 #include "udf/IStructureIterator.h"
@@ -11,29 +13,11 @@
 namespace udf {
 
 // A structure made of other structures. The children live in the tree below the composite's
-// node; the composite keeps no list of them and does not own them.
+// node; the composite keeps no list of them and does not own them. Base is CFSStructureUDF or
+// CFSStructurePartitionMember; the arguments after tree and progress go to Base.
 template <class Base>
 class CFSStructureCompositeT : public Base, public ISplitableStructure {
  public:
-  int64_t GetSize(const IPositionManager& pm, int64_t) const override {
-    return IsEmpty() ? 0 : pm.GetSize(this);
-  }
-
-  // Appends child behind the others; a child already in the tree moves here with its subtree.
-  virtual void Add(IFSStructureUDF* child) {
-    if (m_tree->Contains(child)) {
-      m_tree->reparent(this, child, 0);
-    } else {
-      m_tree->add(this, child, 0);
-    }
-  }
-
-  // A new iterator over the children, in tree order.
-  IStructureIterator* GetChildren() const { return m_tree->GetChildren(this); }
-
-  bool IsEmpty() const { return !std::unique_ptr<IStructureIterator>(GetChildren())->IsValid(); }
-
- protected:
   // Registers the composite at the top level at position 0, until it is placed or added to a
   // parent.
   template <class... BaseArguments>
@@ -44,8 +28,40 @@ class CFSStructureCompositeT : public Base, public ISplitableStructure {
     m_tree->add(nullptr, this, 0);
   }
 
+  int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
+  // Writes the children in tree order; any failure on the way answers false.
+  bool Write(const IPositionManager& pm, IDataReceiver& receiver, int64_t blockSize) override;
+  // A child that fails raises std::runtime_error "Error while serializing".
+  bool WritePart(int64_t offset, int64_t length, const IPositionManager& pm,
+                 IDataReceiver& receiver, int64_t blockSize) override;
+  // Moves the children from offset on into a new composite at the top level and answers it.
+  IFSStructureUDF* SplitAt(int64_t offset, const IPositionManager& pm, int64_t blockSize) override;
+
+  // Appends child behind the others; a child already in the tree moves here with its subtree.
+  virtual void Add(IFSStructureUDF* child);
+  // Links child, which must not be in the tree yet, in front of position's structure; deletes
+  // position.
+  virtual void InsertBefore(IStructureIterator* position, IFSStructureUDF* child);
+
+  // New iterators over the children, in tree order; the caller deletes them.
+  IStructureIterator* GetChildren() const { return m_tree->GetChildren(this); }
+  IStructureIterator* GetIterator(const IFSStructureUDF* child) const {
+    return m_tree->GetIterator(this, child);
+  }
+  bool IsEmpty() const;
+
+ private:
+  IStructureIterator* StartOfRange(int64_t offset, int64_t ownPos, const IPositionManager& pm);
+  CFSStructureCompositeT* CreateEmptyTail() const;
+
   IStructureTree* m_tree;
   ISerialisationProgress* m_progress;
+  // Offset of a child's last byte from the composite's start, to the child: where a partial
+  // write begins.
+  std::map<int64_t, IFSStructureUDF*> m_childEnds;
 };
+
+extern template class CFSStructureCompositeT<CFSStructureUDF>;
+extern template class CFSStructureCompositeT<CFSStructurePartitionMember>;
 
 }  // namespace udf

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "support/AlignPadding.h"
+#include "support/NullSerialisationProgress.h"
 #include "support/SizedStructure.h"
-#include "support/TestComposite.h"
+#include "udf/CFSStructureComposite.h"
 #include "udf/CStructureTree.h"
 #include "udf/EraseStructure.h"
 
 namespace {
 
+using udf::CFSStructureComposite;
 using udf::IFSStructureUDF;
 using udf::IStructureIterator;
 
@@ -71,8 +73,8 @@ class Layout {
     return leaf;
   }
   // Composites register at the top level at 0 and are moved to where they belong.
-  TestComposite* Composite(const IFSStructureUDF* parent, const wchar_t* name) {
-    auto* composite = new TestComposite(&tree, name);
+  CFSStructureComposite* Composite(const IFSStructureUDF* parent, const wchar_t* name) {
+    auto* composite = new CFSStructureComposite(&tree, name, &progress);
     if (parent) tree.reparent(parent, composite, 0);
     return composite;
   }
@@ -81,6 +83,7 @@ class Layout {
   }
 
   std::vector<uint64_t> deletions;  // outlives the tree, which fills it when it goes
+  NullSerialisationProgress progress;
   udf::CStructureTree tree{kBlock};
 };
 
@@ -112,8 +115,8 @@ class Nested : public Layout {
     }
   }
 
-  TestComposite* volume = nullptr;
-  TestComposite* dir = nullptr;
+  CFSStructureComposite* volume = nullptr;
+  CFSStructureComposite* dir = nullptr;
   SizedStructure *a = nullptr, *b = nullptr, *d = nullptr, *e = nullptr;
 };
 
@@ -162,7 +165,7 @@ TEST(StructureTreeInvalidation, InvalidatingAChangedSizeMovesWhatFollowsIt) {
 }
 
 TEST_F(StructureTree, APaddingFollowsTheNewPositionOfThePlacedCompositeItLiesIn) {
-  TestComposite* region = Composite(nullptr, L"Region");
+  CFSStructureComposite* region = Composite(nullptr, L"Region");
   Leaf(region, 100);
   auto* pad = new AlignPadding(kBlock);
   tree.add(region, pad, 0);
@@ -203,7 +206,7 @@ TEST_F(StructureTree, ReparentAtTheTopLevelKeepsThePositionForZeroAndTakesAnyOth
 }
 
 TEST_F(NestedLayout, AFirstChildBeginsAtItsParentWhateverPositionItWasGiven) {
-  TestComposite* empty = Composite(volume, L"Second dir");
+  CFSStructureComposite* empty = Composite(volume, L"Second dir");
   SizedStructure* first = new SizedStructure(10);
   tree.add(empty, first, 12345);
   EXPECT_EQ(tree.GetPosition(first), tree.GetPosition(empty));
@@ -232,7 +235,7 @@ TEST_F(NestedLayout, InsertLinksInFrontOfTheNextChild) {
 
 TEST_F(NestedLayout, ReparentMovesASubtreeAndClosesTheGapItLeaves) {
   ExpectLayout({{e, 32948, 200}});
-  TestComposite* other = Composite(nullptr, L"Other");
+  CFSStructureComposite* other = Composite(nullptr, L"Other");
   Place(other, 100);
   Leaf(other, 1000);
   tree.reparent(other, dir, 0);
@@ -335,7 +338,7 @@ class OutOfOrderLayout : public StructureTree {
 
   SizedStructure *header = nullptr, *first = nullptr, *second = nullptr, *third = nullptr,
                  *trailer = nullptr;
-  TestComposite* data = nullptr;
+  CFSStructureComposite* data = nullptr;
 };
 
 TEST_F(OutOfOrderLayout, TheTopLevelStructureAtAPositionIsTheLastThatBeginsAtOrBeforeIt) {
@@ -391,7 +394,7 @@ TEST_F(OutOfOrderLayout, OnlyTheTreesOwnLastAnswerIsTakenAsAHint) {
 }
 
 TEST_F(StructureTree, LookUpsInALargeCompositeFollowChangesOfItsChildren) {
-  TestComposite* region = Composite(nullptr, L"Region");
+  CFSStructureComposite* region = Composite(nullptr, L"Region");
   Place(region, 1);
   std::vector<SizedStructure*> leaves;
   for (int i = 0; i < 100; ++i) leaves.push_back(Leaf(region, 1 + (i * 37) % 50));

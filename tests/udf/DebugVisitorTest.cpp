@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/NullSerialisationProgress.h"
 #include "support/SizedStructure.h"
-#include "support/TestComposite.h"
+#include "udf/CFSStructureComposite.h"
 #include "udf/CStructureTree.h"
 #include "udf/DebugVisitor.h"
 
@@ -13,10 +14,10 @@ constexpr int64_t kBlock = 2048;
 class DebugListing : public ::testing::Test {
  protected:
   DebugListing() {
-    auto* volume = new TestComposite(&tree, L"Volume");
+    auto* volume = new udf::CFSStructureComposite(&tree, L"Volume", &progress);
     tree.reparent(nullptr, volume, kBlock);
     volume->Add(new SizedStructure(100, L"Header"));
-    auto* dir = new TestComposite(&tree, L"Dir");
+    auto* dir = new udf::CFSStructureComposite(&tree, L"Dir", &progress);
     volume->Add(dir);
     dir->Add(new SizedStructure(3996 - kBlock, L"Gap"));
     dir->Add(new SizedStructure(6144, L"X"));
@@ -29,8 +30,9 @@ class DebugListing : public ::testing::Test {
     return visitor.GetText();
   }
 
+  NullSerialisationProgress progress;
   udf::CStructureTree tree{kBlock};
-  TestComposite* root = nullptr;
+  udf::CFSStructureComposite* root = nullptr;
 };
 
 TEST_F(DebugListing, ListsEveryStructureWithPositionDepthNameAndSize) {
