@@ -4,7 +4,8 @@
 #include <string>
 
 #include "support/SizedStructure.h"
-#include "support/TestComposite.h"
+#include "support/NullSerialisationProgress.h"
+#include "udf/CFSStructureComposite.h"
 #include "udf/CStructureTree.h"
 
 // A region placed at a block, holding what the creator bounds a partition with: a structure in
@@ -14,7 +15,7 @@ struct PartitionBounds {
   PartitionBounds(int64_t blockSize, int64_t regionBlock, int64_t frontBlocks,
                   int64_t memberBlocks)
       : blockSize(blockSize), tree(blockSize) {
-    region = new TestComposite(&tree, L"Region");
+    region = new udf::CFSStructureComposite(&tree, L"Region", &progress);
     tree.reparent(nullptr, region, regionBlock * blockSize);
     front = Add(frontBlocks, L"Front");
     start = Add(0, L"Start");
@@ -34,8 +35,9 @@ struct PartitionBounds {
   }
 
   int64_t blockSize;
+  NullSerialisationProgress progress;
   udf::CStructureTree tree;
-  TestComposite* region;
+  udf::CFSStructureComposite* region;
   SizedStructure *front, *start, *members, *end, *behind;
 };
 
