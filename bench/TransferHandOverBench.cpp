@@ -1,5 +1,6 @@
 // Bytes per second through the worker hand-over, beside a plain copy of the same bytes into
-// the same window.
+// the same window. Both copy from one source buffer into one window buffer: memcpy's speed
+// depends on how the two addresses lie to each other, so the comparison must keep them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,9 +13,19 @@ namespace {
 constexpr uint64_t kTotal = 256ull << 20;
 constexpr uint32_t kPiece = 64 << 10;
 
+std::vector<uint8_t>& SourcePiece() {
+  static std::vector<uint8_t> piece(kPiece, 0x5A);
+  return piece;
+}
+
+std::vector<uint8_t>& Window(uint32_t size) {
+  static std::vector<uint8_t> window(1 << 20);
+  return window.resize(size), window;
+}
+
 class StreamingItem : public CTransferWriteItem {
  public:
-  StreamingItem() : m_piece(kPiece, 0x5A) {}
+  StreamingItem() : m_piece(SourcePiece()) {}
   ~StreamingItem() override { End(); }
   CTransferItem* GetNextItem() override { return nullptr; }
   int SetPreGap(uint32_t) override { return 0; }
@@ -26,12 +37,12 @@ class StreamingItem : public CTransferWriteItem {
   }
 
  private:
-  std::vector<uint8_t> m_piece;
+  const std::vector<uint8_t>& m_piece;
 };
 
 void HandOver(benchmark::State& state) {
   const auto window = static_cast<uint32_t>(state.range(0));
-  std::vector<uint8_t> buffer(window);
+  std::vector<uint8_t>& buffer = Window(window);
   for (auto _ : state) {
     StreamingItem item;
     item.Start();
@@ -46,8 +57,8 @@ void HandOver(benchmark::State& state) {
 
 void PlainCopy(benchmark::State& state) {
   const auto window = static_cast<uint32_t>(state.range(0));
-  std::vector<uint8_t> piece(kPiece, 0x5A);
-  std::vector<uint8_t> buffer(window);
+  const std::vector<uint8_t>& piece = SourcePiece();
+  std::vector<uint8_t>& buffer = Window(window);
   for (auto _ : state) {
     uint32_t filled = 0;
     for (uint64_t written = 0; written < kTotal; written += kPiece) {

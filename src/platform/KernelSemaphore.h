@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -9,6 +10,8 @@ namespace platform {
 
 // A counting semaphore with a checked maximum: a release that would pass the maximum is
 // refused and leaves the count unchanged, which std::counting_semaphore leaves undefined.
+// A wait spins briefly before it sleeps: the transfer hand-over passes one count per host
+// window, and waking a sleeping thread costs more than most windows take to fill.
 class KernelSemaphore final : public KernelObject {
  public:
   KernelSemaphore(int32_t initialCount, int32_t maximumCount);
@@ -18,10 +21,14 @@ class KernelSemaphore final : public KernelObject {
   bool Release(int32_t count, int32_t* previousCount = nullptr);
 
  private:
+  bool TryTake();
+  bool SpinTake();
+
   std::mutex m_mutex;
   std::condition_variable m_available;
-  int32_t m_count;
+  std::atomic<int32_t> m_count;
   const int32_t m_maximum;
+  int32_t m_sleepers = 0;
 };
 
 }  // namespace platform
