@@ -1,5 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <string>
+
+class CFileItem;
+class CFileSystemItem;
+class IPasswordString;
+struct TechnologySettings;
+struct VolumeIdRecord;
+
+namespace KVLDRMServices {
+class IPrivateKey;
+class IPublicKey;
+}  // namespace KVLDRMServices
 
 // The host's compilation: its settings and its tree of items.
 class ICompilation {
@@ -12,4 +24,41 @@ class ICompilation {
   virtual int CheckLayoutSize(uint64_t blocks) = 0;
   // Called when the host sets a generator option.
   virtual void OptionChanged(uint32_t option) = 0;
+
+  // The UDF settings in the host's codes. Revision: 0 1.02, 1 1.50, 2 2.01, 3 2.00, 4 2.50,
+  // 5 2.60. Partition type: 0 physical, 1 virtual, 2 sparable. Special mode: 0 none, 1 DVDVideo,
+  // 2 DVDPlusVR, 3 DVDMinusVR, 4 BD_VIDEO, 6 BD_VIDEO_BDR_LOW, 7 HDDVDVideoVR.
+  virtual uint32_t GetRevisionIndex() = 0;
+  virtual uint32_t GetPartitionType() = 0;
+  virtual uint32_t GetSpecialMode() = 0;
+  // 0 begins a multisession disc, 1 continues one, 2 writes a single session.
+  virtual uint32_t GetMultiSessionMode() = 0;
+  // The record arrives with no name and start sector -1.
+  virtual void GetVolumeId(VolumeIdRecord* volumeId) = 0;
+  virtual int AllowsUnicodeLabels() = 0;
+  virtual uint32_t GetMediaMask() = 0;
+  virtual CFileSystemItem* GetRootItem() = 0;
+  // The first items of the host's two data lists; each chains on through CFileItem::GetNext.
+  virtual CFileItem* GetDataItemListA() = 0;
+  virtual CFileItem* GetDataItemListB() = 0;
+  // The "MS Info File" and the "VMS Rollback File", or null.
+  virtual CFileItem* GetMSInfoFile() = 0;
+  virtual CFileItem* GetVMSRollbackFile() = 0;
+  // Read when a multisession disc is continued.
+  virtual int32_t GetPhysicalPartitionStart() = 0;
+  virtual int WantsISOBridge() = 0;
+  virtual uint32_t GetNextWritableAddress() = 0;
+
+  // The Kelvane technology's settings, asked only when it is enabled.
+  virtual bool IsTechnologyEnabled() = 0;
+  // The record arrives zeroed.
+  virtual void GetTechnologySettings(TechnologySettings* settings) = 0;
+  // The signing keys (not handed over: the compilation keeps them) and the label of the
+  // signature; false when the keys cannot be had.
+  virtual bool GetKeys(KVLDRMServices::IPrivateKey** privateKey,
+                       KVLDRMServices::IPublicKey** publicKey, std::wstring* label) = 0;
+  virtual void GetPassword1(IPasswordString* password) = 0;
+  virtual void GetPassword2(IPasswordString* password) = 0;
+  // 32-bit words of the host's: the second and third receive the reliability ratio; or null.
+  virtual uint32_t* GetResultRecord() = 0;
 };

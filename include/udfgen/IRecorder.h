@@ -21,4 +21,12 @@ class IRecorder {
   virtual int SetOption(uint32_t id, uint32_t value) = 0;
   // A session object the caller deletes, or null.
   virtual ISessionObject* CreateSessionObject(uint32_t kind) = 0;
+  // 0 on success, with the drive's text (id 1 product, 21 firmware revision, 35 vendor) in text,
+  // at most size bytes with its terminator.
+  virtual int GetInfoText(uint32_t id, char* text, uint32_t size) = 0;
+  // 0 on success, with the profile of the medium (which 1: the current one).
+  virtual int GetProfile(uint32_t* profile, uint32_t which) = 0;
+  // 0 on success, with the status of the disc as the drive reports it (3: neither empty, appendable
+  // nor complete, which a randomly writable disc answers).
+  virtual int GetDiscStatus(uint32_t* status, uint32_t which) = 0;
 };

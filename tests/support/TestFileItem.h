@@ -15,8 +15,9 @@ class TestFileItem : public CISO9660Item {
   uint32_t attributes = 0;
   int64_t size = 0;
   std::vector<CFileSystemItem*> children;
+  std::wstring displayName = L"TestFileItem";
 
-  const wchar_t* GetName() override { return L"TestFileItem"; }
+  const wchar_t* GetName() override { return displayName.c_str(); }
   void ReservedSlot1() override {}
   int64_t GetSize() override { return size; }
   CFileSystemItem* GetFirstChild() override { return children.empty() ? nullptr : children.front(); }
