@@ -1,18 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "portable/CDynArray.h"
 #include "udfgen/CTransferItem.h"
+#include "udfgen/RecorderList.h"
 
 class IDataTrack;
 class IGeneratorHost;
-class IRecorder;
-
-// The drives a prepare may consult, and the host's flag word behind them.
-class RecorderList : public CDynArray<IRecorder*> {
- public:
-  uint32_t flagWord = 0;
-};
 
 // The generator the host drives: prepare, then read the transfer items.
 class CGenerator {
