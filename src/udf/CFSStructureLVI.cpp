@@ -13,6 +13,7 @@
 #include "udf/DescriptorWrite.h"
 #include "udf/EntityIdentifier.h"
 #include "udf/IDataReceiver.h"
+#include "udf/ParameterRules.h"
 #include "udf/StructureBlocks.h"
 #include "vexaerr/CVexaErrorList.h"
 
@@ -41,10 +42,6 @@ constexpr uint32_t kRewritable = 3;
 constexpr uint32_t kOverwritable = 4;
 
 constexpr uint32_t kU32Max = std::numeric_limits<uint32_t>::max();
-// Unique ids are written so that their low 32 bits never fall in 0-15, which UDF reserves
-// (OSTA UDF 3.2.1.1); the next unique id follows the ids the file entries were given.
-constexpr uint64_t kUniqueIdRun = 4294967280u;
-constexpr uint64_t kReservedUniqueIds = 16;
 
 bool Refuse(int32_t line) {
   ERRAdd(CTeskerError(kSourceFile, line, kOutOfMemory));
@@ -129,8 +126,8 @@ bool CFSStructureLVI::Write(const IPositionManager& pm, IDataReceiver& receiver,
 }
 
 uint64_t CFSStructureLVI::GetWrittenNextUniqueId() const {
-  const uint64_t next = static_cast<uint64_t>(m_revisionFields->nextUniqueId) + m_uniqueIdCount;
-  return next + kReservedUniqueIds * (next / kUniqueIdRun + 1);
+  // The next unique id follows the ids the file entries were given, in their written form.
+  return MapUniqueId(static_cast<uint64_t>(m_revisionFields->nextUniqueId) + m_uniqueIdCount);
 }
 
 uint32_t CFSStructureLVI::GetFreeSpace(const CFSStructureSpaceBitmap* bitmap,
