@@ -4,6 +4,7 @@
 #include "udf/CFSStructureUDF.h"
 #include "udf/IDataReceiver.h"
 #include "udf/IPositionManager.h"
+#include "udf/WriteZeros.h"
 
 // Zero bytes up to the next multiple of the boundary: a size that follows the position.
 class AlignPadding : public udf::CFSStructureUDF {
@@ -14,7 +15,9 @@ class AlignPadding : public udf::CFSStructureUDF {
     const int64_t remainder = pm.GetPosition(this) % m_boundary;
     return remainder == 0 ? 0 : m_boundary - remainder;
   }
-  bool Write(const udf::IPositionManager&, udf::IDataReceiver&, int64_t) override { return true; }
+  bool Write(const udf::IPositionManager& pm, udf::IDataReceiver& receiver, int64_t blockSize) override {
+    return udf::WriteZeros(receiver, GetSize(pm, blockSize));
+  }
 
  private:
   int64_t m_boundary;

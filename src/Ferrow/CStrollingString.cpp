@@ -1,0 +1,5 @@
+#include "Ferrow/CStrollingString.h"
+
+void CStrollingString::Append(const wchar_t* text) {
+  if (text) m_text += text;
+}
