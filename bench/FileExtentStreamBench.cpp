@@ -1,6 +1,7 @@
 // One 1 GiB file streamed through a file extent and a partial transfer item into 64 KiB host
 // windows, beside plain read() of the same file into the same window. The file is sparse, so
-// the figures measure our path rather than the disk.
+// the figures measure our path rather than the disk. A third run sends the data through a
+// receiver that copies from the pump's own buffer, as a receiver that lends no memory does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "udf/CSerialisationProgress.h"
 #include "udf/CStructureTree.h"
 #include "udf/CUDFPartialTransferItem.h"
+#include "udf/IDataReceiver.h"
 #include "udfgen/CTransferWriteItem.h"
 
 namespace {
@@ -110,10 +112,51 @@ void FileExtentStream(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
+// Writes the extent through a receiver that takes the pump's buffer and copies it into the
+// host's window.
+class CopyingItem : public CTransferWriteItem {
+ public:
+  explicit CopyingItem(FileTrack& track) : m_track(track) {}
+  ~CopyingItem() override { End(); }
+  CTransferItem* GetNextItem() override { return nullptr; }
+  int SetPreGap(uint32_t) override { return 0; }
+  int GenerateData(uint32_t) override {
+    Forwarder forwarder(*this);
+    return m_track.extent->Write(m_track.tree, forwarder, kBlock) ? 0 : -2;
+  }
+
+ private:
+  class Forwarder : public udf::IDataReceiver {
+   public:
+    explicit Forwarder(CopyingItem& item) : m_item(item) {}
+    bool Receive(const void* data, int64_t length) override {
+      return m_item.Write(data, static_cast<uint32_t>(length)) == 0;
+    }
+
+   private:
+    CopyingItem& m_item;
+  };
+
+  FileTrack& m_track;
+};
+
+void FileExtentStreamThroughBuffer(benchmark::State& state) {
+  FileTrack track;
+  CopyingItem item(track);
+  for (auto _ : state) {
+    item.Start();
+    const int64_t received = ReadWindows(item);
+    item.End();
+    if (received != kFileSize) state.SkipWithError("short transfer");
+  }
+  state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
 }  // namespace
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FileExtentStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FileExtentStreamThroughBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

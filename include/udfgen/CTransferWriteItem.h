@@ -50,6 +50,13 @@ class CTransferWriteItem : public CTransferItem {
   // The worker that Start runs; a seam for items that need another one.
   virtual std::unique_ptr<TransferItemThread> CreateWorkerThread();
 
+  // Worker side, for producers that read their bytes straight into the host's window instead of
+  // copying them there: the free part of the window (waiting for the host's next read when none
+  // is held); false when the transfer stopped.
+  bool LendWindow(void** space, uint32_t* room);
+  // The first filled bytes of the space lent last are written; a full window goes to the host.
+  void ReturnWindow(uint32_t filled);
+
  private:
   void ReleaseWorkerObjects();
 

@@ -77,22 +77,35 @@ void CTransferWriteItem::SetZeroFillAfterEnd(uint8_t flag) { m_zeroFill = flag; 
 int CTransferWriteItem::Write(const void* data, uint32_t length) {
   const auto* next = static_cast<const uint8_t*>(data);
   uint32_t remaining = length;
-  while (remaining > 0 && !m_stop) {
-    if (!m_holding) {
-      m_ready->Lock(platform::kInfinite);
-      m_holding = 1;
-    }
-    uint32_t step = std::min(m_windowLength - m_windowFilled, remaining);
-    if (step > 0) std::memcpy(static_cast<uint8_t*>(m_window) + m_windowFilled, next, step);
-    m_windowFilled += step;
+  void* window = nullptr;
+  uint32_t room = 0;
+  while (remaining > 0 && LendWindow(&window, &room)) {
+    uint32_t step = std::min(room, remaining);
+    if (step > 0) std::memcpy(window, next, step);
+    ReturnWindow(step);
     next += step;
     remaining -= step;
-    if (m_windowFilled == m_windowLength) {
-      m_holding = 0;
-      m_done->Unlock();
-    }
   }
   return remaining > 0 ? -1 : 0;
+}
+
+bool CTransferWriteItem::LendWindow(void** space, uint32_t* room) {
+  if (m_stop) return false;
+  if (!m_holding) {
+    m_ready->Lock(platform::kInfinite);
+    m_holding = 1;
+  }
+  *space = static_cast<uint8_t*>(m_window) + m_windowFilled;
+  *room = m_windowLength - m_windowFilled;
+  return true;
+}
+
+void CTransferWriteItem::ReturnWindow(uint32_t filled) {
+  m_windowFilled += filled;
+  if (m_windowFilled == m_windowLength) {
+    m_holding = 0;
+    m_done->Unlock();
+  }
 }
 
 const wchar_t* CTransferWriteItem::GetTypeName() { return L"CTransferItem"; }

@@ -87,13 +87,15 @@ uint32_t CPortableWinPFile::Open(uint32_t openMode) {
 
 uint32_t CPortableWinPFile::Read(void* buffer, uint32_t length, uint32_t* read) {
   if (!buffer || !read) return kFileErrorUnsupported;
-  std::memset(buffer, 0, length);
   *read = 0;
   if (!IsOpen()) Open(m_openMode);
   if (IsOpen()) {
     m_lastError = 0;
     if (!platform::ReadFile(m_handle, buffer, length, read)) StoreSystemError(kLineRead);
   }
+  // Whatever the read did not fill reads as zeros; clearing only that part spares a pass over
+  // every buffer that a read fills whole.
+  if (*read < length) std::memset(static_cast<unsigned char*>(buffer) + *read, 0, length - *read);
   return m_lastError;
 }
 

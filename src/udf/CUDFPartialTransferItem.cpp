@@ -137,6 +137,17 @@ bool CUDFPartialTransferItem::Receive(const void* data, int64_t length) {
   return true;
 }
 
+bool CUDFPartialTransferItem::LendSpace(void** space, uint32_t* room) {
+  if (LendWindow(space, room)) return true;
+  m_refused = true;
+  return false;
+}
+
+void CUDFPartialTransferItem::TakeBackSpace(uint32_t used) {
+  ReturnWindow(used);
+  CountBytes(used);
+}
+
 void CUDFPartialTransferItem::CountBytes(int64_t count) {
   if (m_progress) m_progress->AddBytes(count);
 }

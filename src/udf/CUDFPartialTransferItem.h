@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "udf/IDataReceiver.h"
+#include "udf/ILendingReceiver.h"
 #include "udf/SectorAddress.h"
 #include "udfgen/CTransferChainWriteItemImpl.h"
 
@@ -16,7 +17,9 @@ class ITransferSerialisationProgress;
 // Serves one group of layout structures (a track or region of the image) to the host: its worker
 // writes the structures in order through the item itself, whose bytes go straight into the host's
 // read window.
-class CUDFPartialTransferItem : public CTransferChainWriteItemImpl, public IDataReceiver {
+class CUDFPartialTransferItem : public CTransferChainWriteItemImpl,
+                                public IDataReceiver,
+                                public ILendingReceiver {
  public:
   CUDFPartialTransferItem();
   // Ends a running transfer first: the worker writes through this item's own members.
@@ -39,6 +42,8 @@ class CUDFPartialTransferItem : public CTransferChainWriteItemImpl, public IData
   int GenerateData(uint32_t mode) override;
 
   bool Receive(const void* data, int64_t length) override;
+  bool LendSpace(void** space, uint32_t* room) override;
+  void TakeBackSpace(uint32_t used) override;
 
  private:
   bool WriteStructure(IFSStructureUDF* structure);

@@ -7,6 +7,7 @@
 #include "portable/PFile.h"
 #include "udf/FileDataError.h"
 #include "udf/IDataReceiver.h"
+#include "udf/ILendingReceiver.h"
 
 namespace udf {
 
@@ -55,13 +56,29 @@ bool PumpThroughBuffer(PieceReader& reader, int64_t count, IDataReceiver& receiv
   return true;
 }
 
+// Saves the copy from a buffer of our own into the receiver's memory.
+bool PumpIntoLentSpace(PieceReader& reader, int64_t count, ILendingReceiver& receiver) {
+  for (int64_t remaining = count; remaining > 0;) {
+    void* space = nullptr;
+    uint32_t room = 0;
+    if (!receiver.LendSpace(&space, &room)) return false;
+    const auto piece = static_cast<uint32_t>(std::min<int64_t>(room, remaining));
+    if (piece > 0) reader.Fill(space, piece);
+    receiver.TakeBackSpace(piece);
+    remaining -= piece;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PumpFileToReceiver(PFile* file, int64_t count, IDataReceiver* receiver) {
   if (count == 0) return true;
   if (!file || !receiver || count < 0) return false;
   PieceReader reader(file);
-  const bool passed = PumpThroughBuffer(reader, count, *receiver);
+  auto* lending = dynamic_cast<ILendingReceiver*>(receiver);
+  const bool passed = lending ? PumpIntoLentSpace(reader, count, *lending)
+                              : PumpThroughBuffer(reader, count, *receiver);
   // The zeros kept every later offset, but they are not the file's data: the image is bad.
   if (reader.Failed()) AddFileDataError(reader.GetError(), GetPFilePath(file));
   return passed && !reader.Failed();

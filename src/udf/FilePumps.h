@@ -8,7 +8,8 @@ namespace udf {
 
 class IDataReceiver;
 
-// Passes the next count bytes of file to the receiver, in pieces of at most 64 KiB. Once a read fails or comes up short, the rest
+// Passes the next count bytes of file to the receiver, in pieces of at most 64 KiB (read straight
+// into the receiver's memory when it lends some). Once a read fails or comes up short, the rest
 // goes out as zeros, so that every later byte keeps its offset; the pump then adds a transfer file
 // error and answers false. A receiver that refuses bytes stops the pump at once.
 bool PumpFileToReceiver(PFile* file, int64_t count, IDataReceiver* receiver);

@@ -9,6 +9,7 @@
 #include "support/ErrorEntries.h"
 #include "support/MemoryFile.h"
 #include "support/CallRecordingReceiver.h"
+#include "udf/ILendingReceiver.h"
 
 namespace {
 
@@ -17,6 +18,28 @@ std::vector<uint8_t> Pattern(size_t count) {
   for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 509);
   return bytes;
 }
+
+// Lends windows of a fixed size, like the host's reads, and keeps what was put into them.
+class LendingReceiver : public CallRecordingReceiver, public udf::ILendingReceiver {
+ public:
+  explicit LendingReceiver(uint32_t window) : m_window(window) {}
+
+  size_t refuseFromLoan = SIZE_MAX;
+  size_t loans = 0;
+
+  bool LendSpace(void** space, uint32_t* room) override {
+    if (loans++ >= refuseFromLoan) return false;
+    m_space.assign(m_window, 0xEE);
+    *space = m_space.data();
+    *room = m_window;
+    return true;
+  }
+  void TakeBackSpace(uint32_t used) override { bytes.insert(bytes.end(), m_space.begin(), m_space.begin() + used); }
+
+ private:
+  uint32_t m_window;
+  std::vector<uint8_t> m_space;
+};
 
 class FilePumpsTest : public ::testing::Test {
  protected:
@@ -48,11 +71,14 @@ TEST_F(FilePumpsTest, AFailedOrShortReadGoesOutAsZerosAndFails) {
     const char* name;
     uint64_t failFrom;
     uint32_t error;
+    bool lending;
   };
   const Case cases[] = {
-      {"read error", 70000, platform::kErrorReadFault},
-      {"short read", 70000, 0},
-      {"read error in the first piece", 0, platform::kErrorReadFault},
+      {"read error", 70000, platform::kErrorReadFault, false},
+      {"short read", 70000, 0, false},
+      {"read error in the first piece", 0, platform::kErrorReadFault, false},
+      {"read error into lent space", 70000, platform::kErrorReadFault, true},
+      {"short read into lent space", 70000, 0, true},
   };
   const auto data = Pattern(200000);
   for (const Case& c : cases) {
@@ -61,15 +87,19 @@ TEST_F(FilePumpsTest, AFailedOrShortReadGoesOutAsZerosAndFails) {
     MemoryFile file(data, L"/src/damaged.bin");
     file.failReadsFrom = c.failFrom;
     file.readError = c.error;
-    CallRecordingReceiver receiver;
+    LendingReceiver receiver(30000);
+    udf::IDataReceiver* target = &receiver;
+    CallRecordingReceiver plain;
+    if (!c.lending) target = &plain;
 
-    EXPECT_FALSE(udf::PumpFileToReceiver(&file, 150000, &receiver));
+    EXPECT_FALSE(udf::PumpFileToReceiver(&file, 150000, target));
 
-    const std::vector<uint8_t>& got = receiver.bytes;
+    const std::vector<uint8_t>& got = c.lending ? receiver.bytes : plain.bytes;
     ASSERT_EQ(got.size(), 150000u);
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + c.failFrom, data.begin()));
     EXPECT_TRUE(std::all_of(got.begin() + c.failFrom, got.end(), [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(file.readLengths.size(), c.failFrom / 65536 + 1);
+    const size_t readsUpToFailure = c.lending ? c.failFrom / 30000 + 1 : c.failFrom / 65536 + 1;
+    EXPECT_EQ(file.readLengths.size(), readsUpToFailure);
 
     const auto errors = ErrorEntries(*ERRMyList());
     ASSERT_EQ(errors.size(), 1u);
@@ -87,7 +117,22 @@ TEST_F(FilePumpsTest, AReceiverThatRefusesStopsThePumpAtOnce) {
   receiver.refuseFromCall = 1;
   EXPECT_FALSE(udf::PumpFileToReceiver(&file, 300000, &receiver));
   EXPECT_EQ(file.readLengths.size(), 2u);
+
+  LendingReceiver lending(65536);
+  lending.refuseFromLoan = 1;
+  EXPECT_FALSE(udf::PumpFileToReceiver(&file, 300000, &lending));
+  EXPECT_EQ(lending.bytes.size(), 65536u);
   EXPECT_EQ(ERRMyList()->GetCount(), 0u);
+}
+
+TEST_F(FilePumpsTest, LentSpaceIsFilledStraightFromTheFile) {
+  const auto data = Pattern(100000);
+  MemoryFile file(data);
+  LendingReceiver receiver(65536);
+  EXPECT_TRUE(udf::PumpFileToReceiver(&file, 100000, &receiver));
+  EXPECT_EQ(receiver.bytes, data);
+  EXPECT_TRUE(receiver.calls.empty());
+  EXPECT_EQ(file.readLengths, (std::vector<uint32_t>{65536, 100000 - 65536}));
 }
 
 TEST_F(FilePumpsTest, ARangeStartsWhereTheFileIsPositioned) {
