@@ -1,17 +1,21 @@
 #pragma once
 #include <cstdint>
 
-#include "udf/CUDF_DescriptorTag.h"
+#include "udf/CUDF_FixedDescriptor.h"
 
-// ECMA-167 3/10.9 (and 4/14.2): the descriptor that ends a sequence; its 496 bytes behind the
-// tag are reserved zeros.
-class CUDF_TerminatingDescriptor : public CUDF_DescriptorTag {
+namespace udf {
+
+// ECMA-167 3/10.9 behind the tag.
+struct TerminatingDescriptorBody {
+  uint8_t reserved[496];
+};
+
+static_assert(sizeof(TerminatingDescriptorBody) == 512 - 16);
+
+}  // namespace udf
+
+// Ends a volume descriptor sequence.
+class CUDF_TerminatingDescriptor : public CUDF_FixedDescriptor<udf::TerminatingDescriptorBody, 8> {
  public:
-  static constexpr uint16_t kTagIdentifier = 8;
-  static constexpr uint32_t kSize = 512;
-
   explicit CUDF_TerminatingDescriptor(int serialFlag);
-
-  uint32_t GetSize() const override;
-  unsigned char* WriteTo(unsigned char* destination) const override;
 };
