@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TimeZoneTest.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,33 +27,7 @@ FILETIME FileTimeOf(uint64_t ticks) {
   return {static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)};
 }
 
-// Every test that reads or builds local time names its zone; the zone is put back afterwards.
-class CPortableTimeInZone : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) m_savedZone = zone;
-  }
-
-  void TearDown() override {
-    if (m_savedZone)
-      setenv("TZ", m_savedZone->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-  // A zone name must exist in the zone database: the C library silently takes UTC otherwise.
-  static void UseZone(const std::string& zone) {
-    if (zone.find_first_of("<,") == std::string::npos) {
-      ASSERT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/" + zone)) << zone;
-    }
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
-  }
-
- private:
-  std::optional<std::string> m_savedZone;
-};
+using CPortableTimeInZone = TimeZoneTest;
 
 struct ZoneCase {
   const char* zone;

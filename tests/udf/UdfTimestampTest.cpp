@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TimeZoneTest.h"
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -13,29 +15,7 @@
 
 namespace {
 
-// Every case names its zone; the zone the process had is put back afterwards.
-class UdfTimestampInZone : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) m_savedZone = zone;
-  }
-  void TearDown() override {
-    if (m_savedZone)
-      setenv("TZ", m_savedZone->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  static void UseZone(const std::string& zone) {
-    // The C library silently takes UTC for a zone it does not know.
-    ASSERT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/" + zone)) << zone;
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
-  }
-
- private:
-  std::optional<std::string> m_savedZone;
-};
+using UdfTimestampInZone = TimeZoneTest;
 
 std::tm LocalTm(int year, int month, int day, int hour, int minute, int second, int daylightSaving) {
   std::tm time{};
