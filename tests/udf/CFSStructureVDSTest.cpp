@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TimeZoneTest.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -132,27 +134,17 @@ const Case kCases[] = {
 };
 
 // The recording time is local time; the zone is fixed so that the timestamp's offset is known.
-class CFSStructureVDSInZone : public ::testing::Test {
+class CFSStructureVDSInZone : public TimeZoneTest {
  protected:
   void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) m_savedZone = zone;
-    ASSERT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/Asia/Kolkata"));
-    setenv("TZ", "Asia/Kolkata", 1);
-    tzset();
+    TimeZoneTest::SetUp();
+    UseZone("Asia/Kolkata");
     ERRMyList()->RemoveAll();
   }
   void TearDown() override {
-    if (m_savedZone) {
-      setenv("TZ", m_savedZone->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
     ERRMyList()->RemoveAll();
+    TimeZoneTest::TearDown();
   }
-
- private:
-  std::optional<std::string> m_savedZone;
 };
 
 // A sequence over the volume layout, as the creator builds it for one case.
