@@ -1,6 +1,5 @@
 #include "udf/CFSStructureFSD.h"
 
-#include <algorithm>
 #include <span>
 #include <vector>
 
