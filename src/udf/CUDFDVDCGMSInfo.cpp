@@ -1,0 +1,32 @@
+#include "udf/CUDFDVDCGMSInfo.h"
+
+#include <algorithm>
+
+#include "udf/EntityIdentifier.h"
+
+namespace {
+
+constexpr uint32_t kContentSize = 6;
+constexpr uint8_t kCopyControlled = 0x80;
+
+uint8_t CgmsInformation(uint8_t cgms) {
+  const auto bits = static_cast<uint8_t>((cgms & 3) << 4);
+  return bits ? static_cast<uint8_t>(bits | kCopyControlled) : 0;
+}
+
+}  // namespace
+
+CUDFDVDCGMSInfo::CUDFDVDCGMSInfo(uint8_t cgms, uint8_t protection)
+    : CImplementationUseWithHeaderChecksum(udf::kUdfDvdCgmsInfo),
+      m_cgmsInformation(CgmsInformation(cgms)),
+      m_protection(protection) {}
+
+uint32_t CUDFDVDCGMSInfo::GetContentSize() const { return kContentSize; }
+
+unsigned char* CUDFDVDCGMSInfo::WriteContent(unsigned char* destination) const {
+  unsigned char* end = std::fill_n(destination, kContentSize, 0);
+  destination[0] = m_cgmsInformation;
+  // destination[1], the data structure type, stays 0.
+  destination[2] = m_protection;
+  return end;
+}
