@@ -75,7 +75,7 @@ bool AppendDescriptor(CUDF_ExtendedFileEntry& entry, bool longForm, int64_t leng
   return true;
 }
 
-// One descriptor per piece of at most the largest extent length, each piece starting in the
+// One descriptor for each run of at most the largest extent length, each run starting in the
 // block behind the one before; the length field of a descriptor must never reach the type bits.
 bool AppendExtent(CUDF_ExtendedFileEntry& entry, const IExtent& extent, bool longForm,
                   const IPositionManager& pm, int64_t blockSize, int64_t& recordedLength) {

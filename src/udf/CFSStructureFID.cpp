@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/CodePageConversion.h"
-#include "portable/CBasicString.h"
 #include "portable/TextConversion.h"
 #include "udf/AllocationDescriptors.h"
 #include "udf/CTeskerError.h"
@@ -18,6 +16,7 @@
 #include "udf/HostCodeMaps.h"
 #include "udf/IDataReceiver.h"
 #include "udf/IPositionManager.h"
+#include "udf/NameBufferToBigEndianUtf16.h"
 #include "udf/NameBufferToWideString.h"
 #include "udf/NameRules.h"
 #include "udf/StructureBlocks.h"
@@ -56,14 +55,6 @@ bool IsNarrow(uint32_t encoding) {
   return encoding == kNarrowEncoding || encoding == kHeldNarrowEncoding;
 }
 
-std::wstring DecodeNarrow(const CFileSystemNameBuffer& name) {
-  if (!name.GetData()) return std::wstring();
-  const auto* text = reinterpret_cast<const char*>(name.GetData());
-  return CBasicString<wchar_t>(platform::kCodePageSystem, text,
-                               static_cast<int32_t>(name.GetLength()))
-      .GetString();
-}
-
 bool FitsEightBit(const std::wstring& text) {
   return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c <= 0xFF; });
 }
@@ -97,7 +88,7 @@ std::vector<unsigned char> IdentifierOfSixteenBitName(const CFileSystemNameBuffe
 // 16-bit form rather than as the bytes that encode it.
 std::vector<unsigned char> IdentifierOfNarrowName(const CFileSystemNameBuffer& name,
                                                   uint32_t specialModeHostCode) {
-  const std::wstring text = DecodeNarrow(name);
+  const std::wstring text = DecodeNarrowName(name);
   if (NameFitsEightBit(&name, specialModeHostCode != 0) && FitsEightBit(text)) {
     return EightBitIdentifier(text);
   }

@@ -8,6 +8,9 @@ namespace {
 
 constexpr uint32_t kContentSize = 6;
 constexpr uint8_t kCopyControlled = 0x80;
+// The CGMS byte, the data structure type (always 0), then the protection system information.
+constexpr size_t kCgmsByte = 0;
+constexpr size_t kProtectionByte = 2;
 
 uint8_t CgmsInformation(uint8_t cgms) {
   const auto bits = static_cast<uint8_t>((cgms & 3) << 4);
@@ -25,8 +28,7 @@ uint32_t CUDFDVDCGMSInfo::GetContentSize() const { return kContentSize; }
 
 unsigned char* CUDFDVDCGMSInfo::WriteContent(unsigned char* destination) const {
   unsigned char* end = std::fill_n(destination, kContentSize, 0);
-  destination[0] = m_cgmsInformation;
-  // destination[1], the data structure type, stays 0.
-  destination[2] = m_protection;
+  destination[kCgmsByte] = m_cgmsInformation;
+  destination[kProtectionByte] = m_protection;
   return end;
 }
