@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "udf/CFSStructureAVDP.h"
+#include "udf/CFixateSectors.h"
 #include "udf/CreatorResult.h"
-#include "udf/IFixateSectors.h"
+#include "udf/IFSStructureUDF.h"
 #include "udf/IStructureIterator.h"
 #include "udf/IStructureTree.h"
 

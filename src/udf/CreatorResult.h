@@ -1,42 +1,49 @@
 #pragma once
+#include <list>
 #include <utility>
-#include <vector>
 
 class CFileItem;
+class CFixateSectors;
 
 namespace udf {
 
-class CFSStructureAVDP;
 class CFSStructureComposite;
 class CFSStructureCompositeP;
 class CFSStructureFileExtent;
+class CFSStructurePad;
 class IFSStructureUDF;
-class IFixateSectors;
 
-// Every region the creator built, for the composer to arrange and the transfer item to serve.
-// The structures belong to the structure tree; the record only points at them.
+// One extent of a file's data and the host item it belongs to.
+using FileExtentPair = std::pair<CFileItem*, CFSStructureFileExtent*>;
+// In placement order; the fixed-address step moves pairs inside it, so it is a list.
+using FileExtentList = std::list<FileExtentPair>;
+
+// What the creator builds and leaves to the composer to place. The record owns nothing but
+// where said: the structure tree owns the structures, and every pointer starts null.
 struct CreatorResult {
-  CFSStructureComposite* volumeStructure = nullptr;
-  CFSStructureComposite* sparingSection = nullptr;
-  CFSStructureComposite* beforeMetadata = nullptr;
-  CFSStructureCompositeP* metadata = nullptr;
-  CFSStructureCompositeP* data = nullptr;
-  CFSStructureCompositeP* freeSpace = nullptr;
-  CFSStructureComposite* afterData = nullptr;
-  CFSStructureCompositeP* spaceBitmapRegion = nullptr;
-  CFSStructureComposite* trailer = nullptr;
-  CFSStructureComposite* trailerLastEccBlock = nullptr;
-  // The three multisession structures exist only for a continued disc with a fixed start. The
-  // anchor and the recognition structure are in no tree until the composer places them.
-  CFSStructureComposite* multisessionInfoSector = nullptr;
-  CFSStructureAVDP* multisessionAnchor = nullptr;
+  CFSStructureComposite* volumeStructure = nullptr;      // "Volume Structure"
+  CFSStructureComposite* sparingSection = nullptr;       // "Sparing Section"
+  CFSStructureComposite* beforeMetadata = nullptr;       // "Before Meta Data"
+  CFSStructureCompositeP* metadata = nullptr;            // "Meta Data"
+  CFSStructureCompositeP* data = nullptr;                // "Data"
+  CFSStructureCompositeP* freeSpace = nullptr;           // "Partition Free Space"
+  CFSStructureComposite* afterData = nullptr;            // "After Data"
+  CFSStructureCompositeP* spaceBitmapRegion = nullptr;   // "Unallocated Space Bitmap"
+  CFSStructureComposite* trailer = nullptr;              // "Trailer"
+  CFSStructureComposite* trailerLastEccBlock = nullptr;  // "Trailer (last ECC block)"
+  // The next three exist only for a continued disc with a fixed start.
+  CFSStructureComposite* multisessionInfoSector = nullptr;  // "Virtual Multisession Info Sector"
+  // An anchor volume descriptor pointer over the session's descriptor sequences, in no tree
+  // until the composer places it.
+  IFSStructureUDF* multisessionAnchor = nullptr;
+  // The ISO 9660 primary descriptor structure with the bridge, else a volume recognition
+  // sequence; in no tree until the composer places it.
   IFSStructureUDF* multisessionRecognition = nullptr;
   // The zero-length padding at which the physical partition begins.
-  IFSStructureUDF* partitionStartPadding = nullptr;
+  CFSStructurePad* partitionStartPadding = nullptr;
   // Owned by whoever holds the record.
-  IFixateSectors* fixation = nullptr;
-  // One pair per file extent, in placement order.
-  std::vector<std::pair<CFileItem*, CFSStructureFileExtent*>> fileExtents;
+  CFixateSectors* fixation = nullptr;
+  FileExtentList fileExtents;
 };
 
 }  // namespace udf

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
-#include <vector>
+
+#include "udf/CreatorResult.h"
 
 class CFileItem;
 class GeneratorParameters;
@@ -20,8 +20,6 @@ class IPartition;
 class ISerialisationProgress;
 class IStructureTree;
 struct CreatorLayoutRules;
-
-using FileExtentList = std::vector<std::pair<CFileItem*, CFSStructureFileExtent*>>;
 
 // What the file data step works with; nothing but the file holder is owned.
 struct FileDataScope {

@@ -9,7 +9,7 @@
 #include "udf/CStructureTree.h"
 #include "udf/CreatorResult.h"
 #include "udf/GeneratorParameters.h"
-#include "udf/IFixateSectors.h"
+#include "udf/CFixateSectors.h"
 #include "udf/UDFCreator.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
 #include "udfgen/CDummyProgress.h"

@@ -146,10 +146,10 @@ TEST(FileDataPlacement, PlacesListBBeforeListA) {
   CompilationTestItem* b = placement.File(L"b", 10);
   ASSERT_TRUE(placement.Place(a, b));
   ASSERT_EQ(placement.extents.size(), 2u);
-  EXPECT_EQ(placement.extents[0].first, b);
-  EXPECT_EQ(placement.extents[1].first, a);
-  EXPECT_LT(placement.tree.GetPosition(placement.extents[0].second),
-            placement.tree.GetPosition(placement.extents[1].second));
+  EXPECT_EQ(placement.extents.front().first, b);
+  EXPECT_EQ(placement.extents.back().first, a);
+  EXPECT_LT(placement.tree.GetPosition(placement.extents.front().second),
+            placement.tree.GetPosition(placement.extents.back().second));
 }
 
 TEST(FileDataPlacement, WritesTheItemsData) {

@@ -15,6 +15,7 @@
 #include "udf/CFSStructureDirectory.h"
 #include "udf/CFSStructureFE.h"
 #include "udf/CFSStructureFID.h"
+#include "udf/CFSStructurePad.h"
 #include "udf/CompilationWalk.h"
 #include "udf/IFixateSectors.h"
 #include "udf/ParameterRules.h"
