@@ -11,6 +11,7 @@
 #include "support/ImageReaders.h"
 #include "support/SampleCompilation.h"
 #include "support/TemporaryFolder.h"
+#include "udf/Compose.h"
 #include "udf/IDataReceiver.h"
 #include "vexaerr/DiscMediaType.h"
 
@@ -20,16 +21,20 @@ namespace fs = std::filesystem;
 
 constexpr std::time_t kFileTime = 1400000000;
 
+// Writes from a byte offset of the image file on, leaving what lies elsewhere as it is.
 class FileReceiver : public udf::IDataReceiver {
  public:
-  explicit FileReceiver(const fs::path& path) : m_file(path, std::ios::binary) {}
+  explicit FileReceiver(const fs::path& path, int64_t offset = 0)
+      : m_file(path, std::ios::binary | std::ios::in | std::ios::out) {
+    m_file.seekp(offset);
+  }
   bool Receive(const void* data, int64_t length) override {
     m_file.write(static_cast<const char*>(data), length);
     return m_file.good();
   }
 
  private:
-  std::ofstream m_file;
+  std::fstream m_file;
 };
 
 std::string Utf8(const std::wstring& text) {
@@ -110,6 +115,8 @@ void SetTimes(CompilationTestItem& directory) {
   for (CFileSystemItem* child : directory.children) SetTimes(*dynamic_cast<CompilationTestItem*>(child));
 }
 
+void ExpectReadersFind(SampleCompilation& compilation, const fs::path& root, const fs::path& image);
+
 struct ImageCase {
   const char* name;
   CreatorSetting setting;
@@ -129,11 +136,16 @@ TEST_P(CreatorImage, ReadsBackTheCompilation) {
   TemporaryFolder folder;
   const fs::path root(folder.Path());
   const fs::path image = root / "image.udf";
+  std::ofstream(image, std::ios::binary).flush();
   {
     FileReceiver receiver(image);
     udf::CFSStructureComposite* composed = run.Compose();
     ASSERT_TRUE(composed->Write(run.tree, receiver, CreatorRun::kBlock));
   }
+  ExpectReadersFind(compilation, root, image);
+}
+
+void ExpectReadersFind(SampleCompilation& compilation, const fs::path& root, const fs::path& image) {
   const fs::path source = root / "source";
   WriteSourceFolder(source, *compilation.root);
 
@@ -155,6 +167,32 @@ TEST_P(CreatorImage, ReadsBackTheCompilation) {
   }
 }
 
+// The layout composer puts the same regions into tracks; each structure group is written where
+// the composer placed its first structure.
+TEST_P(CreatorImage, ReadsBackTheComposedCompilation) {
+  SampleCompilation compilation;
+  SetTimes(*compilation.root);
+  CreatorRun run(GetParam().setting);
+  ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA()));
+  auto* fileSystem = new udf::CFSStructureComposite(&run.tree, L"UDF File System", &run.serialisationProgress);
+  std::vector<udf::StructureGroup> groups;
+  std::vector<udf::IFSStructureUDF*> regions;
+  udf::Compose(fileSystem, &run.serialisationProgress, &run.tree, &run.tree, &run.parameters, nullptr,
+               nullptr, &run.result, nullptr, &groups, &regions);
+  ASSERT_TRUE(run.result.fixation->Fixate());
+  TemporaryFolder folder;
+  const fs::path root(folder.Path());
+  const fs::path image = root / "image.udf";
+  std::ofstream(image, std::ios::binary).flush();
+  for (const udf::StructureGroup& group : groups) {
+    FileReceiver receiver(image, run.tree.GetPosition(group.structures.front()));
+    for (udf::IFSStructureUDF* structure : group.structures) {
+      ASSERT_TRUE(structure->Write(run.tree, receiver, CreatorRun::kBlock));
+    }
+  }
+  ExpectReadersFind(compilation, root, image);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Revisions, CreatorImage,
     testing::Values(ImageCase{"Udf102Cd", {udf::kUdf102, udf::kPartitionPhysical, kMediumCdR}},
@@ -165,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ImageCase{"Udf260MetadataMirror",
                               {udf::kUdf260, udf::kPartitionPhysical, kMediumBdR, udf::kModeNone, true}},
                     ImageCase{"Udf250Overwritable",
-                              {udf::kUdf250, udf::kPartitionPhysical, kMediumDvdRam, udf::kModeDVDMinusVR}}),
+                              {udf::kUdf250, udf::kPartitionPhysical, kMediumDvdRam, udf::kModeDVDMinusVR, false, 10000}},
+                    ImageCase{"Udf250BdVideoSpanningTheMedium",
+                              {udf::kUdf250, udf::kPartitionPhysical, kMediumBdRe, udf::kModeBD_VIDEO, false, 20000}}),
     [](const testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
