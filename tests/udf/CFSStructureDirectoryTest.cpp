@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "support/NullSerialisationProgress.h"
 #include "support/OffsetPartition.h"
 #include "support/RecordingReceiver.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "support/ErrorEntries.h"
 #include "support/OffsetPartition.h"
 #include "support/RecordingReceiver.h"

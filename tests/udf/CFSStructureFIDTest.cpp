@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "support/ErrorListLines.h"
 #include "support/NullSerialisationProgress.h"
 #include "support/OffsetPartition.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "udf/CUDFDVDCGMSInfo.h"
 #include "udf/CUDFFreeEASpaceAttribute.h"
 #include "udf/CUDF_ExtendedAttributeHeaderDescriptor.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "udf/CUDF_FileEntry_Impl.h"
 #include "udf/FileEntryConversion.h"
 

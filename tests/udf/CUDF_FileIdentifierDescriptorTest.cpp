@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "udf/CUDF_FileIdentifierDescriptor.h"
 #include "udf/EntityIdentifier.h"
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "support/DescriptorFieldTable.h"
+#include "support/DescriptorFields.h"
 #include "udf/CUDF_FileSetDescriptor.h"
 
 namespace {
