@@ -504,3 +504,33 @@ TEST(Creator, MarksHiddenItemsInTheirIdentifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PartitionStartCase {
+  int64_t requested;
+  int64_t expected;
+};
+
+void PrintTo(const PartitionStartCase& c, std::ostream* os) { *os << "requested " << c.requested; }
+
+class CreatorPartitionStart : public testing::TestWithParam<PartitionStartCase> {};
+
+// A requested start below the partition's first structure widens the partition down to it; none,
+// or one above, leaves it where the volume structure ends.
+TEST_P(CreatorPartitionStart, FollowsTheRequestDownwards) {
+  SampleCompilation compilation;
+  CreatorRun run;
+  run.parameters.physicalPartitionStart = udf::SectorAddress(GetParam().requested);
+  ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA()));
+  udf::CFSStructureComposite* image = run.Compose();
+  udf::CDataReceptionBuffer receiver;
+  ASSERT_TRUE(image->Write(run.tree, receiver, kBlock));
+  EXPECT_EQ(Le32At(receiver.GetBuffer(), 34 * kBlock + 188), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, CreatorPartitionStart,
+                         testing::Values(PartitionStartCase{-1, 257}, PartitionStartCase{0, 257},
+                                         PartitionStartCase{100, 100}, PartitionStartCase{400, 257}));
+
+}  // namespace
