@@ -38,12 +38,7 @@ bool Write8(const unsigned char* text, uint32_t count, unsigned char* field, uin
 }
 
 bool Write16(const unsigned char* text, uint32_t count, unsigned char* field, uint32_t n) {
-  uint32_t units = std::min(count, CharacterRoom(n) / 2);
-  // Half a pair would decode as a different, unpaired character.
-  if (units > 0 && units < count && IsHighSurrogate(UnitAt(text, units - 1)) &&
-      IsLowSurrogate(UnitAt(text, units))) {
-    --units;
-  }
+  const uint32_t units = CountFittingUtf16Units(text, count, CharacterRoom(n) / 2);
   std::memcpy(field + 1, text, 2 * units);
   Finish(field, n, kCompression16, 2 * units);
   return units == count;
@@ -69,6 +64,16 @@ bool MakeDString(const unsigned char* text, uint32_t count, unsigned char* field
   if (count >= kRefusedLength) return false;
   if (want8 && !NeedsSixteenBitDString(text, count)) return Write8(text, count, field, n);
   return Write16(text, count, field, n);
+}
+
+uint32_t CountFittingUtf16Units(const unsigned char* text, uint32_t count, uint32_t room) {
+  uint32_t units = std::min(count, room);
+  // Half a pair would decode as a different, unpaired character.
+  if (units > 0 && units < count && IsHighSurrogate(UnitAt(text, units - 1)) &&
+      IsLowSurrogate(UnitAt(text, units))) {
+    --units;
+  }
+  return units;
 }
 
 bool NeedsSixteenBitDString(const unsigned char* text, uint32_t count) {

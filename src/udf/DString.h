@@ -20,6 +20,10 @@ bool MakeDString8(const char* text, unsigned char* field, uint32_t n);
 bool MakeDString(const unsigned char* text, uint32_t count, unsigned char* field, uint32_t n,
                  bool want8);
 
+// How many of count big-endian UTF-16 units fit into room units without separating the two
+// halves of a surrogate pair.
+uint32_t CountFittingUtf16Units(const unsigned char* text, uint32_t count, uint32_t room);
+
 // Whether a unit of count big-endian UTF-16 units has a non-zero high byte, so that the text
 // needs 16-bit form (every half of a surrogate pair has one).
 bool NeedsSixteenBitDString(const unsigned char* text, uint32_t count);
