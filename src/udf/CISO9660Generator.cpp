@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "udf/CUDFTransferItem2.h"
+
 
 CriticalSection& GetGeneratorPrepareLock() {
   static CriticalSection lock;
@@ -35,3 +37,4 @@ uint64_t SumChainLengths(CTransferItem* first) {
 
 }  // namespace generator_detail
 
+template class CISO9660Generator<udf::CUDFTransferItem2>;
