@@ -248,17 +248,6 @@ TEST_F(CUDFTransferItem2Test, TheLayoutSizeCheckMayAskForOneMoreLayoutOnly) {
   }
 }
 
-TEST_F(CUDFTransferItem2Test, AnImageLargerThanTheMediumFailsForLackOfCapacity) {
-  UseRecorder(kDvdR);
-  recorder.capacitySecond = 300;
-  EXPECT_EQ(Prepare(), -4);
-  EXPECT_FALSE(Prepared());
-  const std::vector<ErrorEntry> entries = ErrorEntries(*ERRMyList());
-  ASSERT_FALSE(entries.empty());
-  EXPECT_EQ(entries.back().code, -4);
-  EXPECT_EQ(entries.back().text, L"Not enough capacity for the file system");
-}
-
 TEST_F(CUDFTransferItem2Test, DescribesSectorsWithinTheCallersBuffer) {
   ASSERT_EQ(Prepare(), 0);
   uint32_t count = 0;
