@@ -38,7 +38,7 @@ class CUDFTransferItem2 : public CUDFPartialTransferItem {
   int Prepare(CProgress* progress, ICompilation* compilation, RecorderList* recorders);
   // Releases the layout and forgets the compilation and the recorders; 0.
   int Reset(uint32_t context);
-  // 0 without the technology; -1 when its set-up failed.
+  // The technology's set-up, for a prepare that made its state; none does in this build, so 0.
   int SetUpSecurity();
 
   // The path of the file whose data holds the sector, else "<" + the structure's name + ">",
