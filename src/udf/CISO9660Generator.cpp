@@ -5,7 +5,6 @@
 
 #include "udf/CUDFTransferItem2.h"
 
-
 CriticalSection& GetGeneratorPrepareLock() {
   static CriticalSection lock;
   return lock;

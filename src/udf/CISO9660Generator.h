@@ -140,7 +140,8 @@ void CISO9660Generator<Item>::PrepareAgainWithTotals(CProgress* progress, IGener
   InitTrackInfoRecord(&record);
   if (m_item.GetTrackInfo(&record) != 0) throw generator_detail::kNoRecord;
   host->SetGeneratedLength(generator_detail::SumOwnLengths(record), 0);
-  m_item.SetTrackTotal(static_cast<uint32_t>(generator_detail::SumChainLengths(host->GetTransferItem(0))));
+  m_item.SetTrackTotal(
+      static_cast<uint32_t>(generator_detail::SumChainLengths(host->GetTransferItem(0))));
   m_item.Reset(0);
   PrepareItem(progress, compilation, recorders);
 }

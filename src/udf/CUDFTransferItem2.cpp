@@ -10,11 +10,10 @@
 #include "udf/CFSStructureComposite.h"
 #include "udf/CFSStructureFileExtent.h"
 #include "udf/CFSStructurePad.h"
+#include "udf/CFixateSectors.h"
 #include "udf/CPFileDataSource.h"
 #include "udf/CWriteToPFile.h"
 #include "udf/Compose.h"
-#include "udf/UDFCreator.h"
-#include "udf/CFixateSectors.h"
 #include "udf/LayoutDump.h"
 #include "udf/LayoutFault.h"
 #include "udf/MediaChangeRule.h"
@@ -23,6 +22,7 @@
 #include "udf/SetUpParameters.h"
 #include "udf/StructureBlocks.h"
 #include "udf/StructureGroup.h"
+#include "udf/UDFCreator.h"
 #include "udf/UDFSessionState.h"
 #include "udf/udf_exception.h"
 #include "udfgen/CDummyProgress.h"
@@ -122,8 +122,8 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
     RaiseLayoutFault("DVD-Video file alignment is not part of this build", kSource, __LINE__);
   CreateStructures(build);
   ComposeLayout(build, recorder);
-  m_session->totalBlocks =
-      CountStructureGroupBlocks(build.groups, *m_session->tree, m_session->parameters->bytesPerSector);
+  m_session->totalBlocks = CountStructureGroupBlocks(build.groups, *m_session->tree,
+                                                     m_session->parameters->bytesPerSector);
   Fixate(build);
   MapAnchorSectors(build);
   ReportPartitionStart(build);
@@ -150,8 +150,8 @@ IRecorder* CUDFTransferItem2::KeepHostObjects(CProgress* progress, ICompilation*
 void CUDFTransferItem2::SetUpParameters(IRecorder* recorder) {
   UDFSessionState& session = *m_session;
   session.parameters =
-      udf::SetUpParameters(session.progress, session.compilation, session.recorders, &session.totalBlocks,
-                           session.discTypeMask, GetStartAddress(), recorder);
+      udf::SetUpParameters(session.progress, session.compilation, session.recorders,
+                           &session.totalBlocks, session.discTypeMask, GetStartAddress(), recorder);
   session.nextWritableAddress.reset(session.parameters->nextWritableAddress);
 }
 
@@ -168,8 +168,9 @@ bool CUDFTransferItem2::HasFixedStartValue(IRecorder* recorder) const {
   if (parameters.multiSessionMode != kMultiSessionContinue) return false;
   if (recorder && recorder->QueryCapability(kPseudoOverwriteCapability, 0, 0) == 0) return false;
   if (parameters.revisionFields.specialMode == kModePseudoOverWrite) return true;
-  const int64_t start = recorder ? parameters.sessionStart.GetSector()
-                                 : parameters.nextWritableAddress->GetNextWritableAddress().GetSector();
+  const int64_t start = recorder
+                            ? parameters.sessionStart.GetSector()
+                            : parameters.nextWritableAddress->GetNextWritableAddress().GetSector();
   return start > 0;
 }
 
@@ -178,9 +179,9 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
   // A prepare without a progress (production clears it) still has one to poll.
   CDummyProgress noProgress;
   CProgress& progress = session.progress ? *session.progress : noProgress;
-  if (!CreateUDFStructures(&progress, session.tree.get(), session.tree.get(), session.parameters.get(),
-                           build.fixedStart, nullptr, nullptr, session.serialisationProgress.get(),
-                           &build.result, &build.remaps)) {
+  if (!CreateUDFStructures(&progress, session.tree.get(), session.tree.get(),
+                           session.parameters.get(), build.fixedStart, nullptr, nullptr,
+                           session.serialisationProgress.get(), &build.result, &build.remaps)) {
     if (progress.IsAborted()) throw udf_exception(kAborted);
     RaiseTeskerError(kSource, kLineCreatorFailed, kInternalError);
   }
@@ -211,7 +212,8 @@ void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build) {
   session.anchorSectorMap.clear();
   if (build.remaps.empty()) return;
   // The remapped anchors take their ECC blocks from the recorder, which this build cannot do.
-  RaiseLayoutFault("anchors remapped for layer jumps are not part of this build", kSource, __LINE__);
+  RaiseLayoutFault("anchors remapped for layer jumps are not part of this build", kSource,
+                   __LINE__);
 }
 
 void CUDFTransferItem2::ReportPartitionStart(const LayoutBuild& build) {
@@ -227,7 +229,8 @@ void CUDFTransferItem2::WriteLogText(const LayoutBuild& build) {
   std::wostringstream text;
   text << L" " << L"\n";
   LayoutDump(text, build.regions, session.parameters->sessionStart.GetSector(),
-             static_cast<uint64_t>(session.totalBlocks), *session.tree, session.parameters->bytesPerSector);
+             static_cast<uint64_t>(session.totalBlocks), *session.tree,
+             session.parameters->bytesPerSector);
   text << L" " << L"\n";
   ParamDump(text, *session.parameters);
   text << L"\n";
@@ -246,8 +249,8 @@ void CUDFTransferItem2::ServeGroups(const LayoutBuild& build) {
   for (size_t index = 0; index < build.groups.size(); ++index) {
     CUDFPartialTransferItem* item = index == 0 ? this : session.partialItems[index - 1].get();
     const StructureGroup& group = build.groups[index];
-    item->SetUp(group.structures, session.tree.get(), session.serialisationProgress.get(), blockSize,
-                group.fixedStart != 0);
+    item->SetUp(group.structures, session.tree.get(), session.serialisationProgress.get(),
+                blockSize, group.fixedStart != 0);
     if (previous) previous->SetNextItem(item);
     previous = item;
   }
@@ -259,7 +262,8 @@ void CUDFTransferItem2::ServeGroups(const LayoutBuild& build) {
 // The compilation may ask for one more layout; a second request would never end.
 void CUDFTransferItem2::CheckLayoutSize() {
   UDFSessionState& session = *m_session;
-  const int answer = session.compilation->CheckLayoutSize(static_cast<uint32_t>(session.totalBlocks));
+  const int answer =
+      session.compilation->CheckLayoutSize(static_cast<uint32_t>(session.totalBlocks));
   if (answer == kLayoutRejected) RaiseTeskerError(kSource, kLineLayoutSize, kInternalError);
   if (answer != kLayoutAgain) return;
   if (session.relayoutForLayoutSize) RaiseTeskerError(kSource, kLineLayoutSize, kLackOfCapacity);
@@ -382,8 +386,12 @@ int CUDFTransferItem2::GenerateData(uint32_t mode) {
   return CUDFPartialTransferItem::GenerateData(mode);
 }
 
-int CUDFTransferItem2::WriteToPFile(CProgress* progress, PFile* file, int64_t* offset, int64_t limit,
-                                    uint32_t* limitReached) {
+int CUDFTransferItem2::WriteToPFile(CProgress*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+  return 0;
+}
+
+int CUDFTransferItem2::WriteToPFile(CProgress* progress, PFile* file, int64_t* offset,
+                                    int64_t limit, uint32_t* limitReached) {
   if (!file || !offset) return 0;
   auto copied = [](const auto& pair) { return pair.first->QueryCopy() != 0; };
   int64_t total = 0;
@@ -407,8 +415,8 @@ int CUDFTransferItem2::WriteToPFile(CProgress* progress, PFile* file, int64_t* o
     if (m_session->progress) m_session->progress->ReportThreadErrors();
     done += size;
     const wchar_t* sourcePath = item->GetSourcePath();
-    extent->SetDataSource(
-        std::make_unique<CPFileDataSource>(file, *offset, *offset + size, sourcePath ? sourcePath : L""));
+    extent->SetDataSource(std::make_unique<CPFileDataSource>(file, *offset, *offset + size,
+                                                             sourcePath ? sourcePath : L""));
     *offset += size;
   }
   return 1;

@@ -38,7 +38,7 @@ class CUDFTransferItem2 : public CUDFPartialTransferItem {
   int Prepare(CProgress* progress, ICompilation* compilation, RecorderList* recorders);
   // Releases the layout and forgets the compilation and the recorders; 0.
   int Reset(uint32_t context);
-  // 0 without the technology; -1 when its set-up failed.
+  // The technology's set-up, for a prepare that made its state; none does in this build, so 0.
   int SetUpSecurity();
 
   // The path of the file whose data holds the sector, else "<" + the structure's name + ">",
@@ -59,6 +59,10 @@ class CUDFTransferItem2 : public CUDFPartialTransferItem {
   int GetTrackLength(uint32_t index, uint32_t* length) override;
   int GenerateData(uint32_t mode) override;
 
+  // The five words cannot carry the file and the offset that the copy needs where pointers are
+  // 64 bits wide: 0, nothing is copied. The copy is the typed form below.
+  int WriteToPFile(CProgress* progress, uint32_t word1, uint32_t word2, uint32_t word3,
+                   uint32_t word4, uint32_t word5) override;
   // Copies the data of the files the host asks to copy (CFileItem::QueryCopy) into file from
   // *offset on, and from then on takes their bytes from there. When the next file would pass
   // limit, *limitReached becomes 1 and the answer is 1. 0 when a write failed or was aborted.

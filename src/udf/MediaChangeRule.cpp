@@ -19,7 +19,8 @@ bool LeavesFamily(uint32_t keptMask, uint32_t newMask, uint32_t family) {
 bool CapacityMatters(const PreparedMedium& prepared, uint32_t newMask) {
   const uint32_t specialMode = prepared.parameters->revisionFields.specialMode;
   return prepared.technology && !UsesTrackLayout(prepared.discTypeMask, specialMode) &&
-         !UsesTrackLayout(newMask, specialMode) && !HasAny(prepared.discTypeMask, kRandomWritableMedia) &&
+         !UsesTrackLayout(newMask, specialMode) &&
+         !HasAny(prepared.discTypeMask, kRandomWritableMedia) &&
          !HasAny(newMask, kRandomWritableMedia);
 }
 
@@ -39,12 +40,14 @@ bool NeedsNewLayout(const PreparedMedium& prepared, uint32_t newMask, uint32_t s
   const uint32_t keptMask = prepared.discTypeMask;
   if (parameters->sessionStart.GetSector() != static_cast<int64_t>(sessionStart)) return true;
   if (HasAny(keptMask | newMask, kMediumDvdRDl)) return true;
-  if (CapacityMatters(prepared, newMask) && parameters->totalCapacity != static_cast<int64_t>(capacity))
+  if (CapacityMatters(prepared, newMask) &&
+      parameters->totalCapacity != static_cast<int64_t>(capacity))
     return true;
   if (HasAny(newMask, kRandomWritableMedia) != HasAny(keptMask, kRandomWritableMedia)) return true;
   if (!DependsOnFamily(prepared)) return false;
   return LeavesFamily(keptMask, newMask, kWritableCdMedia) ||
-         LeavesFamily(keptMask, newMask, kWritableDvdMedia) || LeavesFamily(keptMask, newMask, kBdMedia);
+         LeavesFamily(keptMask, newMask, kWritableDvdMedia) ||
+         LeavesFamily(keptMask, newMask, kBdMedia);
 }
 
 }  // namespace udf

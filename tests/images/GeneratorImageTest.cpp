@@ -75,11 +75,11 @@ TEST(GeneratorImage, AHostReadsAnImageThatTheReadersAccept) {
   compilation->AddFolder(compilation->root.get(), L"nothing");
   compilation->WriteTo(root / "source");
 
-  std::unique_ptr<CGenerator, GeneratorDeleter> generator(OpenGenerator());
-  ASSERT_NE(generator, nullptr);
   TestGeneratorHost host;
   host.compilation = &compilation->compilation;
   RecorderList recorders;
+  std::unique_ptr<CGenerator, GeneratorDeleter> generator(OpenGenerator());
+  ASSERT_NE(generator, nullptr);
   ERRMyList()->RemoveAll();
   ASSERT_EQ(generator->Prepare(nullptr, &host, 0, &recorders), 0);
   EXPECT_EQ(generator->GetState(), 1);

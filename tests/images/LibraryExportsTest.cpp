@@ -23,7 +23,8 @@ std::vector<std::string> DefinedDynamicSymbols(const CommandResult& listing) {
 TEST(LibraryExports, OnlyOpenGeneratorIsExported) {
   const CommandResult listing = RunCommand("nm -D --defined-only " + ShellQuote(UDFGEN_LIBRARY));
   ASSERT_EQ(listing.exitCode, 0) << listing.output;
-  EXPECT_EQ(DefinedDynamicSymbols(listing), std::vector<std::string>{"OpenGenerator"}) << listing.output;
+  EXPECT_EQ(DefinedDynamicSymbols(listing), std::vector<std::string>{"OpenGenerator"})
+      << listing.output;
 }
 
 }  // namespace

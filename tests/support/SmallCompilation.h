@@ -30,7 +30,8 @@ class SmallCompilation {
     SetTime(*folder);
     return folder;
   }
-  CompilationTestItem* AddFile(CompilationTestItem* parent, const std::wstring& name, int64_t size) {
+  CompilationTestItem* AddFile(CompilationTestItem* parent, const std::wstring& name,
+                               int64_t size) {
     CompilationTestItem* file = parent->Add(CompilationTestItem::File(name, size));
     SetTime(*file);
     if (m_files.empty()) {

@@ -48,7 +48,9 @@ class TestGeneratorHost : public IGeneratorHost {
   IGeneratorHost* GetSecondaryHost() override { return secondaryHost; }
   int QueryOption(uint32_t option) override { return option == 30 ? prepareWithTotals : 0; }
   int WantsSeparateTracks() override { return separateTracks; }
-  void SetGeneratedLength(uint64_t blocks, uint32_t) override { generatedLengths.push_back(blocks); }
+  void SetGeneratedLength(uint64_t blocks, uint32_t) override {
+    generatedLengths.push_back(blocks);
+  }
 
   int Prepare(CProgress*, IGeneratorHost*, uint32_t, RecorderList*) override {
     calls.push_back("Prepare");

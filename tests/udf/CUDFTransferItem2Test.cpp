@@ -75,7 +75,8 @@ class CUDFTransferItem2Test : public testing::Test {
   const UDFSessionState& Session() const { return item.GetSessionState(); }
   bool Prepared() const { return Session().rootComposite != nullptr; }
   int CompilationReads() const {
-    return static_cast<int>(std::count(tree->compilation.calls.begin(), tree->compilation.calls.end(),
+    return static_cast<int>(std::count(tree->compilation.calls.begin(),
+                                       tree->compilation.calls.end(),
                                        std::string("GetRevisionIndex")));
   }
 
@@ -241,8 +242,9 @@ TEST_F(CUDFTransferItem2Test, TheLayoutSizeCheckMayAskForOneMoreLayoutOnly) {
     EXPECT_EQ(checked.Prepare(nullptr, &compilation, nullptr), c.result) << c.what;
     EXPECT_EQ(compilation.checks, c.checks) << c.what;
     std::vector<int32_t> lines = ErrorLines(*ERRMyList());
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](int32_t line) { return line != 641; }),
-                lines.end());
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(), [](int32_t line) { return line != 641; }),
+        lines.end());
     EXPECT_EQ(lines, c.lines) << c.what;
     EXPECT_EQ(checked.GetSessionState().rootComposite != nullptr, c.result == 0) << c.what;
   }
@@ -267,7 +269,8 @@ TEST_F(CUDFTransferItem2Test, DescribesSectorsWithinTheCallersBuffer) {
     std::fill(std::begin(buffer), std::end(buffer), L'#');
     ASSERT_EQ(item.DescribeSector(256, buffer, c.size, nullptr), 0) << c.size;
     const std::wstring expected =
-        c.size == 0 ? std::wstring(16, L'#') : c.written + L'\0' + std::wstring(15 - c.written.size(), L'#');
+        c.size == 0 ? std::wstring(16, L'#')
+                    : c.written + L'\0' + std::wstring(15 - c.written.size(), L'#');
     EXPECT_EQ(std::wstring(buffer, 16), expected) << c.size;
   }
   EXPECT_EQ(item.DescribeSector(99999999, text, 80, &count), -1);
@@ -302,13 +305,15 @@ TEST_F(CUDFTransferItem2Test, CopiesTheChosenFilesIntoAHostFileAndReadsThemFromT
   EXPECT_EQ(offset, 70000);
   ASSERT_EQ(target.Bytes().size(), 70000u);
   for (size_t index = 0; index < target.Bytes().size(); index += 997)
-    ASSERT_EQ(target.Bytes()[index], CompilationTestItem::DataByte(static_cast<int64_t>(index))) << index;
+    ASSERT_EQ(target.Bytes()[index], CompilationTestItem::DataByte(static_cast<int64_t>(index)))
+        << index;
   for (const auto& [file, extent] : Session().fileList) {
     if (file == block) {
       EXPECT_EQ(extent->GetDataSource()->GetName(), L"copy");
     }
   }
   EXPECT_EQ(item.WriteToPFile(nullptr, nullptr, &offset, 1 << 20, &limitReached), 0);
+  EXPECT_EQ(item.WriteImageToPFile(nullptr, 1, 2, 3, 4, 5), 0);
 }
 
 TEST_F(CUDFTransferItem2Test, AnswersTheTransferQueriesItOwns) {

@@ -60,26 +60,34 @@ class ReleasingRunningItems : public testing::Test {
   CTransferItem* partial = nullptr;
 };
 
-TEST_F(ReleasingRunningItems, ResetEndsEveryStartedItemFirst) {
-  ASSERT_NE(partial, nullptr);
-  StartAndReadOneWindow(item);
-  StartAndReadOneWindow(*partial);
-  item.Reset(0);
+// The items of one chain share the layout's serialisation progress, so a host runs one at a
+// time; each is found running here in turn.
+TEST_F(ReleasingRunningItems, ResetEndsTheStartedItemFirst) {
+  for (int member = 0; member < 2; ++member) {
+    if (member > 0) {
+      ASSERT_EQ(item.Prepare(nullptr, &tree->compilation, &recorders), 0);
+    }
+    ASSERT_NE(partial, nullptr);
+    CTransferItem& running = member == 0 ? static_cast<CTransferItem&>(item) : *partial;
+    StartAndReadOneWindow(running);
+    item.Reset(0);
 
-  std::vector<uint8_t> window(kWindow);
-  uint32_t count = 0;
-  EXPECT_EQ(item.Read(window.data(), kWindow, &count), -1);
-  EXPECT_EQ(partial->Read(window.data(), kWindow, &count), -1);
-  // What a released item serves: nothing.
-  ASSERT_EQ(partial->Start(), 0);
-  EXPECT_EQ(ReadToEnd(*partial), 0u);
-  EXPECT_EQ(partial->End(), 0);
+    std::vector<uint8_t> window(kWindow);
+    uint32_t count = 0;
+    EXPECT_EQ(running.Read(window.data(), kWindow, &count), -1) << member;
+    // What a released item serves: nothing.
+    ASSERT_EQ(running.Start(), 0) << member;
+    EXPECT_EQ(ReadToEnd(running), 0u) << member;
+    EXPECT_EQ(running.End(), 0) << member;
+  }
 }
 
 TEST_F(ReleasingRunningItems, ANewStartAddressEndsTheTransferAndServesTheNewLayout) {
   StartAndReadOneWindow(item);
   const std::vector<std::string>& calls = tree->compilation.calls;
-  const auto reads = [&calls] { return std::count(calls.begin(), calls.end(), "GetRevisionIndex"); };
+  const auto reads = [&calls] {
+    return std::count(calls.begin(), calls.end(), "GetRevisionIndex");
+  };
   ASSERT_EQ(reads(), 1);
   item.SetStartAddress(500);
   EXPECT_EQ(reads(), 2);

@@ -20,7 +20,7 @@ struct GeneratorDeleter {
 
 class OpenGeneratorTest : public testing::Test {
  protected:
-  OpenGeneratorTest() : generator(OpenGenerator()), compilation(SmallCompilation::Standard()) {
+  OpenGeneratorTest() : compilation(SmallCompilation::Standard()), generator(OpenGenerator()) {
     host.compilation = &compilation->compilation;
     ERRMyList()->RemoveAll();
   }
@@ -32,10 +32,12 @@ class OpenGeneratorTest : public testing::Test {
   }
   bool Prepared() { return Item()->GetSessionState().rootComposite != nullptr; }
 
-  std::unique_ptr<CGenerator, GeneratorDeleter> generator;
+  // The host's objects outlive the generator that was given them.
   std::unique_ptr<SmallCompilation> compilation;
   TestGeneratorHost host;
+  TestRecorder recorder;
   RecorderList recorders;
+  std::unique_ptr<CGenerator, GeneratorDeleter> generator;
 };
 
 TEST_F(OpenGeneratorTest, ListsTheUdfItemBeforeAndAfterPrepare) {
@@ -64,7 +66,6 @@ TEST_F(OpenGeneratorTest, AFailedPrepareReleasesTheLayout) {
 }
 
 TEST_F(OpenGeneratorTest, TheHostSeesWhyAnImageDoesNotFitItsMedium) {
-  TestRecorder recorder;
   recorder.discTypeMask = 0x4;
   recorder.capacitySecond = 300;
   recorders.Add(&recorder);
