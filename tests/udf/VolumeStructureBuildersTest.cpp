@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VolumeStructureLayout, KeepsTheReserveSequenceAtBlock192OnlyForDvdVideo) {
   Volume video(udf::kUdf102, kMediumDvdR, udf::kModeDVDVideo);
   EXPECT_EQ(video.BlockOf(video.parts.reserveSequence), 192);
-  EXPECT_EQ(video.tree.GetChildren(video.trailer)->Get()->GetName(), L"Padding");
+  const std::vector<udf::IFSStructureUDF*> videoTrailer = ChildrenOf(video.tree, video.trailer);
+  ASSERT_FALSE(videoTrailer.empty());
+  EXPECT_EQ(videoTrailer.front()->GetName(), L"Padding");
 
   Volume plain(udf::kUdf102, kMediumDvdR, udf::kModeNone);
   const std::vector<udf::IFSStructureUDF*> trailer = ChildrenOf(plain.tree, plain.trailer);
