@@ -4,6 +4,7 @@
 #include "udfgen/CTransferItem.h"
 #include "udfgen/RecorderList.h"
 
+class CProgress;
 class IDataTrack;
 class IGeneratorHost;
 
@@ -12,7 +13,10 @@ class CGenerator {
  public:
   virtual ~CGenerator() = default;
   // 0, or the failure: -1 no compilation or aborted, -2 internal error, -4 lack of capacity.
-  virtual int Prepare(uint32_t context, IGeneratorHost* host, uint32_t word, RecorderList* recorders) = 0;
+  // The progress follows the whole prepare and may be null; word is only passed on to a
+  // secondary generator.
+  virtual int Prepare(CProgress* progress, IGeneratorHost* host, uint32_t word,
+                      RecorderList* recorders) = 0;
   virtual int ForwardSecondary(uint32_t word1, uint32_t word2, uint32_t word3, uint32_t word4,
                                uint32_t word5, uint32_t flag) = 0;
   virtual int QuerySecondary(uint32_t) { return 0; }

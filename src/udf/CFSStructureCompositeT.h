@@ -49,6 +49,8 @@ class CFSStructureCompositeT : public Base, public ISplitableStructure {
     return m_tree->GetIterator(this, child);
   }
   bool IsEmpty() const;
+  // A cleared flag makes the composite move whole when its parent is cut.
+  void SetSplittable(bool splittable) { m_splittable = splittable; }
 
  private:
   IStructureIterator* StartOfRange(int64_t offset, int64_t ownPos, const IPositionManager& pm);

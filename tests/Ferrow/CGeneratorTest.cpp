@@ -9,7 +9,7 @@ namespace {
 class OneItemGenerator : public CGenerator {
  public:
   explicit OneItemGenerator(CTransferItem* item) : m_item(item) {}
-  int Prepare(uint32_t, IGeneratorHost*, uint32_t, RecorderList*) override { return 0; }
+  int Prepare(CProgress*, IGeneratorHost*, uint32_t, RecorderList*) override { return 0; }
   int ForwardSecondary(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
   int GetState() override { return 0; }
   IDataTrack* GetDataTrack() override { return nullptr; }

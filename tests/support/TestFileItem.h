@@ -16,6 +16,8 @@ class TestFileItem : public CISO9660Item {
   int64_t size = 0;
   std::vector<CFileSystemItem*> children;
   std::wstring displayName = L"TestFileItem";
+  // What CFileItem::QueryCopy answers: nonzero asks the generator to copy the data.
+  int copy = 0;
 
   const wchar_t* GetName() override { return displayName.c_str(); }
   void ReservedSlot1() override {}
@@ -44,7 +46,7 @@ class TestFileItem : public CISO9660Item {
   int GetVersion() override { return 1; }
   int GetDataState(uint32_t*) override { return kNewData; }
   int GetReservedPlacement() override { return 0; }
-  int QueryCopy() override { return 0; }
+  int QueryCopy() override { return copy; }
   uint32_t GetInterleaveUnit() override { return 0; }
   uint32_t GetInterleaveGap() override { return 0; }
   PFile* OpenData() override { return nullptr; }

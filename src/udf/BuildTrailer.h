@@ -1,0 +1,22 @@
+#pragma once
+
+class GeneratorParameters;
+
+namespace udf {
+
+class CFSStructureComposite;
+class CFSStructureVDS;
+class IFSStructureUDF;
+struct CreatorLayoutRules;
+
+// Fills the two trailer composites: the reserve sequence (but in the DVD-Video mode, where the
+// volume structure holds it), the second sparing table when there is one, a padding to an ECC
+// block, then the run of anchors whose last E (the ECC block length) make up "Trailer (last ECC
+// block)". The run is 256 + E anchors long, 256 in the pseudo-overwrite modes, so that an anchor
+// lies 256 blocks before the end of the volume and one in its last block.
+void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
+                  const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
+                  CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
+                  IFSStructureUDF* secondSparingTable);
+
+}  // namespace udf

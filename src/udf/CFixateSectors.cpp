@@ -1,0 +1,3 @@
+#include "udf/CFixateSectors.h"
+
+bool CFixateSectors::Fixate() { return true; }

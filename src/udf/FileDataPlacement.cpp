@@ -1,0 +1,138 @@
+#include "udf/FileDataPlacement.h"
+
+#include <algorithm>
+#include <string>
+
+#include "udf/CDummyDataSource.h"
+#include "udf/CFSStructureCompositeP.h"
+#include "udf/CFSStructureFE.h"
+#include "udf/CFSStructureFileExtent.h"
+#include "udf/CFSStructureSpaceBitmap.h"
+#include "udf/CFileItemDataSource.h"
+#include "udf/CreatorLayoutRules.h"
+#include "udf/CreatorPaddings.h"
+#include "udf/CreatorRefusal.h"
+#include "udf/GeneratorParameters.h"
+#include "udf/RemainingExtentLength.h"
+#include "udfgen/CFileItem.h"
+
+namespace udf {
+
+namespace {
+
+constexpr int kRecordedExtent = 0;
+constexpr int kAllocatedNotRecorded = 1;
+
+bool RefuseItem(CFileItem* item, const std::wstring& problem, int32_t line) {
+  return RefuseInCreator(L"UDF creator: the data item " + QuoteItemName(item->GetName()) + L" " +
+                             problem + L".",
+                         line);
+}
+
+bool IsRealTimeMode(const CreatorLayoutRules& rules) {
+  return rules.specialMode == kModeBD_VIDEO || rules.specialMode == kModeBD_VIDEO_BDR_LOW;
+}
+
+bool IsRealTimeEntry(const FileDataScope& scope, const CFSStructureFE* entry) {
+  return entry->IsRealTimeFile() && IsRealTimeMode(*scope.rules);
+}
+
+int64_t EccBlockBytes(const CreatorLayoutRules& rules) {
+  return rules.eccBlockLength * rules.blockSize;
+}
+
+void MarkFree(const FileDataScope& scope, const IFSStructureUDF* structure) {
+  if (scope.unallocatedSpaceBitmap) scope.unallocatedSpaceBitmap->AddFreeStructure(structure);
+}
+
+// Real-time files begin on an ECC block.
+void AddRealTimeAlignment(const FileDataScope& scope) {
+  auto* alignment = new CFSStructureCompositeP(scope.tree, L"Padding before real time file",
+                                               scope.physicalPartition,
+                                               scope.serialisationProgress);
+  AddBoundaryPadding(*alignment, EccBlockBytes(*scope.rules));
+  scope.data->Add(alignment);
+  MarkFree(scope, alignment);
+}
+
+// A negative size would make no sense of the extents; a size beyond the whole medium can never
+// be written, and is better refused here than found out by the host at the end.
+bool HasPlaceableSize(const FileDataScope& scope, CFileItem* item) {
+  const int64_t size = item->GetDataSize();
+  if (size < 0) return RefuseItem(item, L"has a negative size", __LINE__);
+  const int64_t capacity = scope.parameters->totalCapacity;
+  if (capacity > 0 && size / scope.rules->blockSize >= capacity) {
+    return RefuseItem(item, L"does not fit on the medium", __LINE__);
+  }
+  return true;
+}
+
+bool PlaceItem(const FileDataScope& scope, CFileItem* item, std::set<CFileItem*>& placed) {
+  // A chain that comes back to an item would never end, and an item placed twice would give its
+  // entry its data twice.
+  if (!placed.insert(item).second) return RefuseItem(item, L"is listed twice", __LINE__);
+  const auto found = scope.newEntries->find(item);
+  if (found == scope.newEntries->end()) {
+    return RefuseItem(item, L"is in no directory of the compilation", __LINE__);
+  }
+  if (!HasPlaceableSize(scope, item)) return false;
+  CFSStructureFE* entry = found->second;
+  if (IsRealTimeEntry(scope, entry)) AddRealTimeAlignment(scope);
+  return AddFileDataExtents(scope, item, entry);
+}
+
+// An item of the walk left out of both lists would read as an empty file.
+bool EveryItemPlaced(const FileDataScope& scope, const std::set<CFileItem*>& placed) {
+  for (const auto& [item, entry] : *scope.newEntries) {
+    if (!placed.count(item) && item->GetDataSize() != 0) {
+      return RefuseItem(item, L"is in no data list, so its data would be lost", __LINE__);
+    }
+  }
+  return true;
+}
+
+void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t size) {
+  const int64_t eccBytes = EccBlockBytes(*scope.rules);
+  const int64_t fillBlocks = (eccBytes - size % eccBytes) / scope.rules->blockSize;
+  if (fillBlocks <= 0) return;
+  scope.data->Add(new CFSStructureFileExtent(
+      scope.physicalPartition,
+      std::make_unique<CDummyDataSource>(fillBlocks * scope.rules->blockSize), entry,
+      kAllocatedNotRecorded, nullptr));
+}
+
+}  // namespace
+
+bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB) {
+  std::set<CFileItem*> placed;
+  return PlaceFileData(scope, listB, placed) && PlaceFileData(scope, listA, placed) &&
+         EveryItemPlaced(scope, placed);
+}
+
+bool PlaceFileData(const FileDataScope& scope, CFileItem* list, std::set<CFileItem*>& placed) {
+  for (CFileItem* item = list; item; item = item->GetNext()) {
+    if (!PlaceItem(scope, item, placed)) return false;
+  }
+  return true;
+}
+
+bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry) {
+  const int64_t size = item->GetDataSize();
+  const int64_t blockSize = scope.rules->blockSize;
+  int64_t offset = 0;
+  do {
+    const int64_t length = std::min(size - offset, RemainingExtentLength(blockSize));
+    auto* extent = new CFSStructureFileExtent(
+        scope.physicalPartition,
+        std::make_unique<CFileItemDataSource>(item, offset, offset + length, scope.fileHolder),
+        entry, kRecordedExtent, nullptr);
+    scope.data->Add(extent);
+    scope.extents->emplace_back(item, extent);
+    offset += length;
+  } while (offset < size);
+  AddBoundaryPadding(*scope.data, blockSize);
+  if (IsRealTimeEntry(scope, entry)) AddRealTimeFill(scope, entry, size);
+  return true;
+}
+
+}  // namespace udf
