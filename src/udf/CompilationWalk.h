@@ -14,7 +14,6 @@ class CFSStructureDirectory;
 class CFSStructureFE;
 class CFSStructurePartitionMember;
 class IPartition;
-class IPositionManager;
 class ISerialisationProgress;
 class IStructureTree;
 struct CreatorLayoutRules;
@@ -24,7 +23,6 @@ struct CreatorWalkContext;
 // live in the entry partition, directories in the file partition, file data in the physical one.
 struct CompilationWalkScope {
   IStructureTree* tree = nullptr;
-  const IPositionManager* pm = nullptr;
   boost::shared_ptr<IPartition> filePartition;
   boost::shared_ptr<IPartition> entryPartition;
   boost::shared_ptr<IPartition> physicalPartition;

@@ -11,16 +11,15 @@ CreatorLayoutRules DeriveCreatorLayoutRules(const GeneratorParameters& parameter
   const uint32_t m = parameters.discTypeMask;
   CreatorLayoutRules rules;
   rules.revision = fields.revision;
-  rules.partitionType = fields.partitionType;
   rules.specialMode = fields.specialMode;
   rules.blockSize = parameters.bytesPerSector;
   rules.isVirtual = fields.partitionType == kPartitionVirtual;
-  rules.isSparable = fields.partitionType == kPartitionSparable;
   rules.volumeAlignment = PartitionPacketLength(fields, m);
   rules.sparingPacketLength = SparingPacketLength(m, fields.revision);
   rules.alignmentUnitSize = AlignmentUnitSize(m);
   rules.allocationUnitSize = AllocationUnitSize(m);
-  rules.trailerPacket = rules.isSparable ? rules.sparingPacketLength : rules.alignmentUnitSize;
+  const bool sparable = fields.partitionType == kPartitionSparable;
+  rules.trailerPacket = sparable ? rules.sparingPacketLength : rules.alignmentUnitSize;
   rules.eccBlockLength = EccBlockLength(m);
   rules.accessType = GetAccessType(fields, m);
   rules.makeWritable = MakeWritable(fields.partitionType, fields.specialMode, m);

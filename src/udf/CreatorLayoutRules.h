@@ -13,7 +13,6 @@ namespace udf {
 // the parameters before anything is built. Lengths are in blocks.
 struct CreatorLayoutRules {
   UdfRevision revision;
-  uint32_t partitionType = kPartitionPhysical;
   uint32_t specialMode = kModeNone;
   int64_t blockSize = 0;
   // The volume structure ends and the partition begins on a multiple of it.
@@ -32,7 +31,6 @@ struct CreatorLayoutRules {
   bool unallocatedSpaceBitmap = false;
   bool extendedEntries = false;
   bool isVirtual = false;
-  bool isSparable = false;
 };
 
 CreatorLayoutRules DeriveCreatorLayoutRules(const GeneratorParameters& parameters);

@@ -395,7 +395,6 @@ bool UDFCreator::CreateVolumeStructure() {
 bool UDFCreator::WalkCompilation() {
   CompilationWalkScope scope;
   scope.tree = m_tree;
-  scope.pm = m_pm;
   scope.filePartition = m_filePartition;
   scope.entryPartition = m_entryPartition;
   scope.physicalPartition = m_physicalPartition;

@@ -441,3 +441,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct FileKindCase {
+  const char* name;
+  uint32_t specialMode;
+  uint32_t discType;
+  std::wstring fileName;
+  uint8_t fileType;
+  uint16_t icbFlags;
+};
+
+void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
+
+class CreatorFileKinds : public testing::TestWithParam<FileKindCase> {};
+
+// Real-time files of the BD video modes are told by their names; DVD-Video files are contiguous.
+TEST_P(CreatorFileKinds, RecordsTheFileTypeAndFlags) {
+  const FileKindCase& c = GetParam();
+  auto root = CompilationTestItem::Folder(L"root");
+  CompilationTestItem* file = root->Add(CompilationTestItem::File(c.fileName, 3));
+  CreatorRun run({udf::kUdf250, udf::kPartitionPhysical, c.discType, c.specialMode, false, 100000});
+  ASSERT_TRUE(run.Create(root.get(), file));
+  run.Compose();
+  std::vector<udf::CFSStructureFE*> entries = Below<udf::CFSStructureFE>(run.tree, run.result.metadata);
+  auto entry = std::find_if(entries.begin(), entries.end(), [&](udf::CFSStructureFE* fe) {
+    return fe->GetName() == L"File Entry: " + c.fileName;
+  });
+  ASSERT_NE(entry, entries.end());
+  udf::CDataReceptionBuffer receiver;
+  ASSERT_TRUE((*entry)->Write(run.tree, receiver, kBlock));
+  const std::vector<unsigned char>& bytes = receiver.GetBuffer();
+  EXPECT_EQ(bytes[27], c.fileType);
+  EXPECT_EQ(Le16(&bytes[34]), c.icbFlags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CreatorFileKinds,
+    testing::Values(FileKindCase{"ClipOnAWritableDvd", udf::kModeBD_VIDEO, kMediumDvdPlusR, L"CLIP.M2TS", 249, 0x11},
+                    FileKindCase{"ClipOnABd", udf::kModeBD_VIDEO, kMediumBdR, L"clip.m2ts", 249, 1},
+                    FileKindCase{"MtsInTheLowMode", udf::kModeBD_VIDEO_BDR_LOW, kMediumBdR, L"x.MTS", 249, 1},
+                    FileKindCase{"Dvsd", udf::kModeBD_VIDEO, kMediumBdR, L"a.dvsd", 249, 1},
+                    FileKindCase{"ClipInDvdVideo", udf::kModeDVDVideo, kMediumDvdR, L"CLIP.M2TS", 5, 0x210},
+                    FileKindCase{"ClipWithoutAMode", udf::kModeNone, kMediumDvdPlusR, L"CLIP.M2TS", 5, 1},
+                    FileKindCase{"ShortName", udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1}),
+    [](const testing::TestParamInfo<FileKindCase>& info) { return std::string(info.param.name); });
+
+TEST(Creator, MarksHiddenItemsInTheirIdentifiers) {
+  auto root = CompilationTestItem::Folder(L"root");
+  CompilationTestItem* hidden = root->Add(CompilationTestItem::File(L"hidden", 1));
+  hidden->attributes = CFileSystemItem::kHiddenAttribute;
+  root->Add(CompilationTestItem::Folder(L"shown"));
+  CreatorRun run;
+  ASSERT_TRUE(run.Create(root.get(), hidden));
+  std::vector<uint8_t> characteristics;
+  for (udf::CFSStructureFID* identifier : Below<udf::CFSStructureFID>(run.tree, run.result.metadata)) {
+    characteristics.push_back(identifier->GetCharacteristics());
+  }
+  // The root's parent, then the hidden file and the folder.
+  EXPECT_EQ(characteristics, (std::vector<uint8_t>{10, 1, 2, 10}));
+}
+
+}  // namespace
+
+namespace {
+
+struct PartitionStartCase {
+  int64_t requested;
+  int64_t expected;
+};
+
+void PrintTo(const PartitionStartCase& c, std::ostream* os) { *os << "requested " << c.requested; }
+
+class CreatorPartitionStart : public testing::TestWithParam<PartitionStartCase> {};
+
+// A requested start below the partition's first structure widens the partition down to it; none,
+// or one above, leaves it where the volume structure ends.
+TEST_P(CreatorPartitionStart, FollowsTheRequestDownwards) {
+  SampleCompilation compilation;
+  CreatorRun run;
+  run.parameters.physicalPartitionStart = udf::SectorAddress(GetParam().requested);
+  ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA()));
+  udf::CFSStructureComposite* image = run.Compose();
+  udf::CDataReceptionBuffer receiver;
+  ASSERT_TRUE(image->Write(run.tree, receiver, kBlock));
+  EXPECT_EQ(Le32At(receiver.GetBuffer(), 34 * kBlock + 188), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, CreatorPartitionStart,
+                         testing::Values(PartitionStartCase{-1, 257}, PartitionStartCase{0, 257},
+                                         PartitionStartCase{100, 100}, PartitionStartCase{400, 257}));
+
+}  // namespace
