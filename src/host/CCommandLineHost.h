@@ -13,7 +13,7 @@ class CCommandLineHost : public IGeneratorHost {
   int WantsSeparateTracks() override { return 0; }
   void SetGeneratedLength(uint64_t, uint32_t) override {}
 
-  int Prepare(uint32_t, IGeneratorHost*, uint32_t, RecorderList*) override { return 0; }
+  int Prepare(CProgress*, IGeneratorHost*, uint32_t, RecorderList*) override { return 0; }
   int ForwardSecondary(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
   int GetState() override { return 0; }
   IDataTrack* GetDataTrack() override { return nullptr; }

@@ -6,10 +6,6 @@
 #include "udfgen/IPasswordString.h"
 #include "udfgen/VolumeIdRecord.h"
 
-namespace {
-constexpr uint32_t kBigEndianName = 1;
-}  // namespace
-
 CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderItem* root,
                                        CHostFileItem* firstFile, const std::wstring& volumeId,
                                        CSimulatedRecorder& recorder)
@@ -17,8 +13,7 @@ CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderIt
       m_root(root),
       m_firstFile(firstFile),
       m_recorder(recorder),
-      m_volumeIdBytes(WideToBigEndianUtf16(volumeId)),
-      m_volumeId(m_volumeIdBytes.data(), static_cast<uint32_t>(m_volumeIdBytes.size()), kBigEndianName) {}
+      m_volumeId(WideToBigEndianUtf16(volumeId), CHostNameBuffer::kSixteenBitBigEndian) {}
 
 int CFolderCompilation::CheckLayoutSize(uint64_t blocks) {
   if (m_recorder.Medium().capacityBlocks == 0) {

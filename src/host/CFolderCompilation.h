@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "host/CHostNameBuffer.h"
 #include "host/CSimulatedRecorder.h"
 #include "host/HostOptions.h"
-#include "udfgen/CConstFileSystemNameBuffer.h"
 #include "udfgen/ICompilation.h"
 
 class CHostFileItem;
@@ -66,8 +66,7 @@ class CFolderCompilation : public ICompilation {
   CHostFolderItem* m_root;
   CHostFileItem* m_firstFile;
   CSimulatedRecorder& m_recorder;
-  std::vector<unsigned char> m_volumeIdBytes;
-  CConstFileSystemNameBuffer m_volumeId;
+  CHostNameBuffer m_volumeId;
   bool m_laidOutAgain = false;
   std::optional<uint64_t> m_rejectedBlocks;
 };

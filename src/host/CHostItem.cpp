@@ -30,13 +30,7 @@ std::wstring CHostItem::AbsolutePath() const {
 CFileSystemNameBuffer* CHostItem::GetNameBuffer(uint32_t selector) {
   if (selector > kSixteenBitName) return nullptr;
   std::unique_ptr<LentName>& lent = m_lent[selector];
-  if (!lent) {
-    std::vector<unsigned char> bytes = NameBytes(selector);
-    const auto length = static_cast<uint32_t>(bytes.size());
-    // The vector's heap block stays where it is when the vector moves into the record.
-    const unsigned char* data = bytes.data();
-    lent.reset(new LentName{std::move(bytes), CConstFileSystemNameBuffer(data, length, selector), 0});
-  }
+  if (!lent) lent.reset(new LentName{CHostNameBuffer(NameBytes(selector), selector), 0});
   ++lent->borrowers;
   return &lent->buffer;
 }

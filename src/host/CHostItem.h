@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "udfgen/CConstFileSystemNameBuffer.h"
+#include "host/CHostNameBuffer.h"
 #include "udfgen/CISO9660Item.h"
 
 class SourceRoot;
@@ -16,8 +16,9 @@ class SourceRoot;
 // so that every message about it says where it is.
 class CHostItem : public CISO9660Item {
  public:
-  static constexpr uint32_t kEightBitName = 0;
-  static constexpr uint32_t kSixteenBitName = 1;
+  // The name selectors; each selects the name buffer of the same encoding.
+  static constexpr uint32_t kEightBitName = CHostNameBuffer::kEightBit;
+  static constexpr uint32_t kSixteenBitName = CHostNameBuffer::kSixteenBitBigEndian;
 
   // The root has an empty relative path.
   CHostItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status);
@@ -70,8 +71,7 @@ class CHostItem : public CISO9660Item {
 
  private:
   struct LentName {
-    std::vector<unsigned char> bytes;
-    CConstFileSystemNameBuffer buffer;
+    CHostNameBuffer buffer;
     uint32_t borrowers = 0;
   };
   std::vector<unsigned char> NameBytes(uint32_t selector);

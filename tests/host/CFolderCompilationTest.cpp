@@ -29,6 +29,7 @@ TEST(CFolderCompilation, SettingsOfASingleSessionUdfImage) {
   ASSERT_NE(record.name, nullptr);
   EXPECT_EQ(record.startSector, -1);
   EXPECT_EQ(record.name->GetEncoding(), 1u);
+  EXPECT_EQ(record.name->IsBigEndianUnicode(), 1);
   const std::vector<unsigned char> expected{0, 0xDC, 0, 'n', 0, 0xEF, 0, ' ', 0xD8, 0x34, 0xDD, 0x1E};
   EXPECT_EQ(std::vector<unsigned char>(record.name->GetData(), record.name->GetData() + record.name->GetLength()),
             expected);

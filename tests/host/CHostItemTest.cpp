@@ -56,7 +56,7 @@ TEST_F(CHostItemTest, NamesInBothNameSpaces) {
   const std::vector<unsigned char> expected{0, 'n', 0, 'a', 0, 0xEF, 0, 'v', 0, 'e', 0, ' ',
                                             0xD8, 0x34, 0xDD, 0x1E, 0, '.', 0, 't', 0, 'x', 0, 't'};
   EXPECT_EQ(std::vector<unsigned char>(wide->GetData(), wide->GetData() + wide->GetLength()), expected);
-  EXPECT_EQ(wide->IsBigEndianUnicode(), 0);
+  EXPECT_EQ(wide->IsBigEndianUnicode(), 1);
 
   CFileSystemNameBuffer* narrow = file.GetNameBuffer(0);
   EXPECT_EQ(narrow->GetEncoding(), 0u);

@@ -64,7 +64,7 @@ class ScriptedItem : public CTransferItem {
 class ScriptedGenerator : public CGenerator {
  public:
   explicit ScriptedGenerator(CTransferItem* first) : m_first(first) {}
-  int Prepare(uint32_t, IGeneratorHost*, uint32_t, RecorderList*) override { return 0; }
+  int Prepare(CProgress*, IGeneratorHost*, uint32_t, RecorderList*) override { return 0; }
   int ForwardSecondary(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
   int GetState() override { return 1; }
   IDataTrack* GetDataTrack() override { return nullptr; }
