@@ -34,11 +34,11 @@ constexpr std::array kPartitionTypes{
 constexpr std::array kSpecialModes{
     NamedCode{"None", 0, ""},
     NamedCode{"DVDVideo", 1, "DVD-Video file alignment is not built"},
-    NamedCode{"DVDPlusVR", 2, "the DVD+VR layout is not built"},
-    NamedCode{"DVDMinusVR", 3, "the DVD-VR layout is not built"},
-    NamedCode{"BD_VIDEO", 4, "the BD-Video layout is not built"},
-    NamedCode{"BD_VIDEO_BDR_LOW", 6, "the layout for BD-R pseudo-overwrite is not built"},
-    NamedCode{"HDDVDVideoVR", 7, "the HD DVD-VR layout is not built"},
+    NamedCode{"DVDPlusVR", 2, ""},
+    NamedCode{"DVDMinusVR", 3, ""},
+    NamedCode{"BD_VIDEO", 4, ""},
+    NamedCode{"BD_VIDEO_BDR_LOW", 6, "the layout of BD-R low and pseudo-overwrite discs is not built"},
+    NamedCode{"HDDVDVideoVR", 7, ""},
 };
 
 constexpr std::string_view kIsoBridgeMissing = "the ISO 9660 bridge is not built";

@@ -30,6 +30,13 @@ std::string ReportText(const IVexaError& error) {
   return text;
 }
 
+// The generator's "Internal error" that a failed step adds on top of the entry saying why it
+// failed; on its own it is all there is to say, beside a reason it only repeats that there was one.
+bool IsStepFailure(const IVexaError& error) {
+  constexpr int32_t kInternalError = -2;
+  return std::wstring_view(error.GetSource()) == L"TESKER" && error.GetError() == kInternalError;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::wstring_view text) {
@@ -54,16 +61,20 @@ std::string DescribeFailure(const IVexaError& error) {
 
 ErrorListText ReadErrorList(const CVexaErrorList& list) {
   ErrorListText text;
+  std::vector<std::string> stepFailures;
   uint64_t position = 0;
   list.GetHeadPosition(&position);
   while (position != 0) {
     const CErrorClone* entry = list.GetNextPosition(&position);
     if (!entry) break;
-    if (entry->Fatal()) {
-      text.failures.push_back(DescribeFailure(*entry));
-    } else {
+    if (!entry->Fatal()) {
       text.reports.push_back(ReportText(*entry));
+    } else if (IsStepFailure(*entry)) {
+      stepFailures.push_back(DescribeFailure(*entry));
+    } else {
+      text.failures.push_back(DescribeFailure(*entry));
     }
   }
+  if (text.failures.empty()) text.failures = std::move(stepFailures);
   return text;
 }

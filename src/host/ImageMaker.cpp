@@ -91,8 +91,14 @@ bool ImageMaker::Prepared(int prepared, const CFolderCompilation& compilation, c
     return false;
   }
   ReportErrorList();
-  Error(prepared == kLackOfCapacity ? "the folder does not fit on the medium; choose a larger one with --medium"
-                                    : "the image could not be laid out");
+  if (prepared != kLackOfCapacity) {
+    Error("the image could not be laid out");
+    return false;
+  }
+  Error("the folder (" + std::to_string(m_contents.fileCount) + " files, " +
+        FormatBytes(static_cast<double>(m_contents.dataBytes)) + " of data) does not fit on the " +
+        std::string(recorder.Medium().name) + " medium (" + Blocks(recorder.Capacity()) +
+        "); choose a larger one with --medium");
   return false;
 }
 

@@ -45,6 +45,15 @@ TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
   EXPECT_EQ(parsed.options.sourceFolder, "folder");
 }
 
+TEST(CommandLine, SpecialModesMapToTheHostCodes) {
+  for (auto [text, code] : {std::pair{"None", 0u}, {"DVDPlusVR", 2u}, {"dvdminusvr", 3u}, {"BD_VIDEO", 4u},
+                            {"HDDVDVideoVR", 7u}}) {
+    CommandLine parsed = Parse({"--special-mode", text, "f", "-o", "i"});
+    ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << text << ": " << parsed.problem;
+    EXPECT_EQ(parsed.options.specialMode, code) << text;
+  }
+}
+
 TEST(CommandLine, RevisionsMapToTheHostCodes) {
   for (auto [text, code] : {std::pair{"1.02", 0u}, {"1.50", 1u}, {"2.00", 3u}, {"2.01", 2u}, {"2.50", 4u},
                             {"2.60", 5u}}) {
@@ -80,6 +89,7 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"--partition", "virtual", "f", "-o", "i"}, "not available yet: the virtual allocation table"},
       {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
       {{"--special-mode", "DVDVideo", "f", "-o", "i"}, "--special-mode DVDVideo: not available yet"},
+      {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: not available yet"},
       {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
   };
   for (const Refused& refused : cases) {
