@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,7 +109,11 @@ TEST_P(UdfgenRevision, MakesAnImageThatTheReadersAccept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, UdfgenRevision, ::testing::Values("1.02", "1.50", "2.00", "2.01", "2.50", "2.60"),
-                         [](const auto& info) { return "Udf" + std::regex_replace(info.param, std::regex("\\."), ""); });
+                         [](const auto& info) {
+                           std::string name = std::string("Udf") + info.param;
+                           std::erase(name, '.');
+                           return name;
+                         });
 
 struct MediumCase {
   const char* name;
@@ -129,10 +133,10 @@ TEST_P(UdfgenMedium, LaysTheImageOutForTheMedium) {
   if (GetParam().spannedBlocks) {
     EXPECT_EQ(imageBlocks, GetParam().spannedBlocks);
   }
-  std::smatch capacity;
-  ASSERT_TRUE(std::regex_search(made.output, capacity, std::regex("Total Capacity: (\\d+)"))) << made.output;
+  const size_t capacity = made.output.find("Total Capacity: ");
+  ASSERT_NE(capacity, std::string::npos) << made.output;
   if (std::string(GetParam().name) == "file") {
-    EXPECT_EQ(capacity[1], std::to_string(imageBlocks));
+    EXPECT_EQ(std::stoull(made.output.substr(capacity + 16)), imageBlocks);
   }
   ExpectReadersAccept(Image());
 }
@@ -143,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Media, UdfgenMedium,
                                            MediumCase{"cd-r", 0}, MediumCase{"bd-r", 0},
                                            MediumCase{"bd-re", 12219392}, MediumCase{"file", 0}),
                          [](const auto& info) {
-                           return std::regex_replace(info.param.name, std::regex("[^a-z]"), "_");
+                           std::string name = info.param.name;
+                           std::ranges::replace_if(name, [](char c) { return c < 'a' || c > 'z'; }, '_');
+                           return name;
                          });
 
 class UdfgenSpecialMode : public UdfgenCommand, public ::testing::WithParamInterface<const char*> {};
