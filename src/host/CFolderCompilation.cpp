@@ -1,0 +1,44 @@
+#include "host/CFolderCompilation.h"
+
+#include "host/CHostFileItem.h"
+#include "host/CHostFolderItem.h"
+#include "portable/TextConversion.h"
+#include "udfgen/IPasswordString.h"
+#include "udfgen/VolumeIdRecord.h"
+
+CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderItem* root,
+                                       CHostFileItem* firstFile, const std::wstring& volumeId,
+                                       CSimulatedRecorder& recorder)
+    : m_options(options),
+      m_root(root),
+      m_firstFile(firstFile),
+      m_recorder(recorder),
+      m_volumeId(WideToBigEndianUtf16(volumeId), CHostNameBuffer::kSixteenBitBigEndian) {}
+
+int CFolderCompilation::CheckLayoutSize(uint64_t blocks) {
+  if (m_recorder.Medium().capacityBlocks == 0) {
+    if (m_laidOutAgain || blocks == m_recorder.Capacity()) return kLayoutAccepted;
+    m_laidOutAgain = true;
+    m_recorder.SetCapacity(blocks);
+    return kLayoutAgain;
+  }
+  if (blocks <= m_recorder.Capacity()) return kLayoutAccepted;
+  m_rejectedBlocks = blocks;
+  return kLayoutRejected;
+}
+
+void CFolderCompilation::GetVolumeId(VolumeIdRecord* volumeId) {
+  if (volumeId) volumeId->name = &m_volumeId;
+}
+
+CFileSystemItem* CFolderCompilation::GetRootItem() { return m_root; }
+
+CFileItem* CFolderCompilation::GetDataItemListA() { return m_firstFile; }
+
+void CFolderCompilation::GetPassword1(IPasswordString* password) {
+  if (password) password->Assign(L"");
+}
+
+void CFolderCompilation::GetPassword2(IPasswordString* password) {
+  if (password) password->Assign(L"");
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/CHostNameBuffer.h"
+#include "host/CSimulatedRecorder.h"
+#include "host/HostOptions.h"
+#include "udfgen/ICompilation.h"
+
+class CHostFileItem;
+class CHostFolderItem;
+
+// The compilation of one source folder: the command line's settings, the folder's items and all
+// its files in one data list. It checks each layout against the simulated medium.
+class CFolderCompilation : public ICompilation {
+ public:
+  static constexpr uint32_t kUdfImageOption = 13;
+  static constexpr uint32_t kSingleSession = 2;
+  // What CheckLayoutSize answers.
+  static constexpr int kLayoutAccepted = 0;
+  static constexpr int kLayoutRejected = 1;
+  static constexpr int kLayoutAgain = 2;
+
+  CFolderCompilation(const HostOptions& options, CHostFolderItem* root, CHostFileItem* firstFile,
+                     const std::wstring& volumeId, CSimulatedRecorder& recorder);
+
+  // The blocks of the last layout that did not fit the medium.
+  std::optional<uint64_t> RejectedBlocks() const { return m_rejectedBlocks; }
+
+  int QueryOption(uint32_t option) override { return option == kUdfImageOption ? 1 : 0; }
+  void SetPartitionStart(uint32_t) override {}
+  // On a real medium a layout larger than the medium is rejected; the "file" medium takes the
+  // size of the first layout as its capacity and asks for the layout again, once.
+  int CheckLayoutSize(uint64_t blocks) override;
+  void OptionChanged(uint32_t) override {}
+
+  uint32_t GetRevisionIndex() override { return m_options.revisionIndex; }
+  uint32_t GetPartitionType() override { return m_options.partitionType; }
+  uint32_t GetSpecialMode() override { return m_options.specialMode; }
+  uint32_t GetMultiSessionMode() override { return kSingleSession; }
+  void GetVolumeId(VolumeIdRecord* volumeId) override;
+  int AllowsUnicodeLabels() override { return 1; }
+  uint32_t GetMediaMask() override { return m_options.medium->discTypeMask; }
+  CFileSystemItem* GetRootItem() override;
+  CFileItem* GetDataItemListA() override;
+  CFileItem* GetDataItemListB() override { return nullptr; }
+  CFileItem* GetMSInfoFile() override { return nullptr; }
+  CFileItem* GetVMSRollbackFile() override { return nullptr; }
+  int32_t GetPhysicalPartitionStart() override { return 0; }
+  int WantsISOBridge() override { return m_options.isoBridge ? 1 : 0; }
+  uint32_t GetNextWritableAddress() override { return 0; }
+
+  bool IsTechnologyEnabled() override { return false; }
+  void GetTechnologySettings(TechnologySettings*) override {}
+  bool GetKeys(KVLDRMServices::IPrivateKey**, KVLDRMServices::IPublicKey**, std::wstring*) override {
+    return false;
+  }
+  void GetPassword1(IPasswordString* password) override;
+  void GetPassword2(IPasswordString* password) override;
+  uint32_t* GetResultRecord() override { return nullptr; }
+
+ private:
+  const HostOptions& m_options;
+  CHostFolderItem* m_root;
+  CHostFileItem* m_firstFile;
+  CSimulatedRecorder& m_recorder;
+  CHostNameBuffer m_volumeId;
+  bool m_laidOutAgain = false;
+  std::optional<uint64_t> m_rejectedBlocks;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "portable/PFile.h"
+
+// The data of one source file as the generator reads it: a descriptor opened beneath the source
+// folder, or the reason it could not be opened, which every operation then answers so that the
+// generator's error names the file and the cause.
+class CHostDataFile : public PFile {
+ public:
+  // Takes the descriptor over; with a descriptor of -1, openError is the errno of the failure.
+  CHostDataFile(int descriptor, int openError, std::wstring path);
+  CHostDataFile(const CHostDataFile&) = delete;
+  CHostDataFile& operator=(const CHostDataFile&) = delete;
+  ~CHostDataFile() override;
+
+  // The file is read once, start to end; a second reader is not needed.
+  PFile* Clone() override { return nullptr; }
+  uint32_t Write(const void* buffer, uint32_t length, uint32_t* written) override;
+  uint32_t Read(void* buffer, uint32_t length, uint32_t* read) override;
+  uint32_t GetLastError() override { return m_lastError; }
+  uint32_t GetPosition(uint64_t* position) override;
+  uint32_t Seek(uint32_t origin, int64_t offset) override;
+  uint32_t Close() override;
+  const wchar_t* GetPath() override { return m_path.c_str(); }
+  uint32_t GetSize(uint64_t* size) override;
+  uint32_t Truncate() override { return kFileErrorUnsupported; }
+  uint32_t Delete() override { return kFileErrorUnsupported; }
+
+ private:
+  // The system code of the current errno, kept as the last error.
+  uint32_t Failed();
+  uint32_t Unopened() const;
+
+  int m_descriptor;
+  uint32_t m_openError;
+  uint32_t m_lastError = 0;
+  std::wstring m_path;
+};

@@ -1,0 +1,57 @@
+#include "host/CHostItem.h"
+
+#include <ctime>
+
+#include "host/IsoName.h"
+#include "host/SourceRoot.h"
+#include "portable/TextConversion.h"
+#include "udfgen/IStrollingString.h"
+
+CHostItem::CHostItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status)
+    : m_root(root),
+      m_relativePath(std::move(relativePath)),
+      m_modified(status.st_mtim.tv_sec),
+      m_accessed(status.st_atim.tv_sec),
+      m_changed(status.st_ctim.tv_sec) {}
+
+CHostItem::~CHostItem() = default;
+
+std::wstring_view CHostItem::EntryName() const {
+  const std::wstring_view path = m_relativePath;
+  const size_t slash = path.rfind(L'/');
+  return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring CHostItem::AbsolutePath() const {
+  if (m_relativePath.empty()) return m_root->WidePath();
+  return m_root->WidePath() + L"/" + m_relativePath;
+}
+
+CFileSystemNameBuffer* CHostItem::GetNameBuffer(uint32_t selector) {
+  if (selector > kSixteenBitName) return nullptr;
+  std::unique_ptr<LentName>& lent = m_lent[selector];
+  if (!lent) lent.reset(new LentName{CHostNameBuffer(NameBytes(selector), selector), 0});
+  ++lent->borrowers;
+  return &lent->buffer;
+}
+
+void CHostItem::ReleaseNameBuffer(uint32_t selector) {
+  if (selector > kSixteenBitName || !m_lent[selector]) return;
+  // Names are made again when asked for: a large folder keeps no names the generator put down.
+  if (--m_lent[selector]->borrowers == 0) m_lent[selector].reset();
+}
+
+std::vector<unsigned char> CHostItem::NameBytes(uint32_t selector) {
+  if (selector == kSixteenBitName) return WideToBigEndianUtf16(EntryName());
+  const std::string name = MakeIsoName(EntryName(), GetFileItem() == nullptr);
+  return std::vector<unsigned char>(name.begin(), name.end());
+}
+
+void CHostItem::GetTimeStruct(std::tm* time) {
+  const time_t modified = static_cast<time_t>(m_modified);
+  if (!localtime_r(&modified, time)) *time = std::tm{};
+}
+
+void CHostItem::GetPath(IStrollingString* path, uint32_t) {
+  if (path) path->Append(AbsolutePath().c_str());
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/CHostNameBuffer.h"
+#include "udfgen/CISO9660Item.h"
+
+class SourceRoot;
+
+// An entry of the source folder as a compilation item: its names in both name spaces, its
+// times and its place in the folder. Its display name is its path relative to the source folder,
+// so that every message about it says where it is.
+class CHostItem : public CISO9660Item {
+ public:
+  // The name selectors; each selects the name buffer of the same encoding.
+  static constexpr uint32_t kEightBitName = CHostNameBuffer::kEightBit;
+  static constexpr uint32_t kSixteenBitName = CHostNameBuffer::kSixteenBitBigEndian;
+
+  // The root has an empty relative path.
+  CHostItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status);
+  ~CHostItem() override;
+
+  const wchar_t* GetName() override { return m_relativePath.c_str(); }
+  // The last component of the relative path.
+  std::wstring_view EntryName() const;
+  const std::wstring& RelativePath() const { return m_relativePath; }
+  // The absolute path, for messages and for the generator's errors.
+  std::wstring AbsolutePath() const;
+
+  void ReservedSlot1() override {}
+  CFileSystemItem* GetFirstChild() override { return nullptr; }
+  CFileSystemItem* GetNextChild(CFileSystemItem*) override { return nullptr; }
+  // Lends the name until the same number of releases gave it back.
+  CFileSystemNameBuffer* GetNameBuffer(uint32_t selector) override;
+  void ReleaseNameBuffer(uint32_t selector) override;
+  void GetTimeStruct(std::tm* time) override;
+  // Modification, access and status-change times, straight from the entry, so that no local time
+  // has to be read back into seconds.
+  CPortableTime GetTime() override { return CPortableTime(m_modified); }
+  CPortableTime GetTime10() override { return CPortableTime(m_accessed); }
+  CPortableTime GetTime13() override { return CPortableTime(m_changed); }
+  void ReservedSlot17() override {}
+  uint32_t* GetReservedStartWord() override { return &m_reservedStart; }
+  uint32_t GetStartSector() override { return m_startSector; }
+  void SetStartSector(uint32_t sector) override { m_startSector = sector; }
+  uint32_t GetAppleType() override { return 0; }
+  uint32_t GetAppleCreator() override { return 0; }
+  uint32_t GetAttributes() override { return 0; }
+  void GetPath(IStrollingString* path, uint32_t) override;
+
+  CFileItem* GetNext() override { return nullptr; }
+  uint64_t GetReservedSize() override { return 0; }
+  int GetVersion() override { return 1; }
+  int GetDataState(uint32_t*) override { return kNewData; }
+  int GetReservedPlacement() override { return 0; }
+  int QueryCopy() override { return 0; }
+  uint32_t GetInterleaveUnit() override { return 0; }
+  uint32_t GetInterleaveGap() override { return 0; }
+  PFile* OpenReserved() override { return nullptr; }
+  int IsForm2Data() override { return 0; }
+
+  CHostItem* NextSibling() const { return m_nextSibling; }
+  void SetNextSibling(CHostItem* sibling) { m_nextSibling = sibling; }
+
+ protected:
+  const SourceRoot* Root() const { return m_root; }
+
+ private:
+  struct LentName {
+    CHostNameBuffer buffer;
+    uint32_t borrowers = 0;
+  };
+  std::vector<unsigned char> NameBytes(uint32_t selector);
+
+  const SourceRoot* m_root;
+  std::wstring m_relativePath;
+  int64_t m_modified;
+  int64_t m_accessed;
+  int64_t m_changed;
+  std::unique_ptr<LentName> m_lent[2];
+  CHostItem* m_nextSibling = nullptr;
+  uint32_t m_reservedStart = 0;
+  uint32_t m_startSector = 0;
+};

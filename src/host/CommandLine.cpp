@@ -1,0 +1,236 @@
+#include "host/CommandLine.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+// A named value of an option; `missing` says what the image would need that is not built yet.
+struct NamedCode {
+  std::string_view name;
+  uint32_t code;
+  std::string_view missing;
+};
+
+constexpr std::array kRevisions{
+    NamedCode{"1.02", 0, ""}, NamedCode{"1.50", 1, ""}, NamedCode{"2.00", 3, ""},
+    NamedCode{"2.01", 2, ""}, NamedCode{"2.50", 4, ""}, NamedCode{"2.60", 5, ""},
+};
+
+constexpr std::array kPartitionTypes{
+    NamedCode{"physical", 0, ""},
+    NamedCode{"sparable", 2, "sparing tables are not built"},
+    NamedCode{"virtual", 1, "the virtual allocation table is not built"},
+};
+
+constexpr std::array kSpecialModes{
+    NamedCode{"None", 0, ""},
+    NamedCode{"DVDVideo", 1, "DVD-Video file alignment is not built"},
+    NamedCode{"DVDPlusVR", 2, ""},
+    NamedCode{"DVDMinusVR", 3, ""},
+    NamedCode{"BD_VIDEO", 4, ""},
+    NamedCode{"BD_VIDEO_BDR_LOW", 6, "the layout of BD-R low and pseudo-overwrite discs is not built"},
+    NamedCode{"HDDVDVideoVR", 7, ""},
+};
+
+constexpr std::string_view kIsoBridgeMissing = "the ISO 9660 bridge is not built";
+
+enum LongOnly : int {
+  kRevisionOption = 256,
+  kPartitionOption,
+  kMediumOption,
+  kSpecialModeOption,
+  kIsoBridgeOption,
+  kDumpOption,
+  kVersionOption,
+};
+
+constexpr option kLongOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"revision", required_argument, nullptr, kRevisionOption},
+    {"partition", required_argument, nullptr, kPartitionOption},
+    {"medium", required_argument, nullptr, kMediumOption},
+    {"volume-id", required_argument, nullptr, 'V'},
+    {"special-mode", required_argument, nullptr, kSpecialModeOption},
+    {"iso-bridge", no_argument, nullptr, kIsoBridgeOption},
+    {"dump", no_argument, nullptr, kDumpOption},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+// The leading ':' keeps getopt quiet and tells a missing argument from an unknown option.
+constexpr const char* kShortOptions = ":o:V:qh";
+
+bool SameNameIgnoringCase(std::string_view first, std::string_view second) {
+  return std::ranges::equal(first, second, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+std::string NameList(std::span<const NamedCode> values) {
+  std::string list;
+  for (const NamedCode& value : values) list += (list.empty() ? "" : ", ") + std::string(value.name);
+  return list;
+}
+
+// The names of the values that can be had now (available) or that wait for their code.
+std::string NameList(std::span<const NamedCode> values, bool available) {
+  std::string list;
+  for (const NamedCode& value : values) {
+    if (value.missing.empty() == available) list += (list.empty() ? "" : ", ") + std::string(value.name);
+  }
+  return list;
+}
+
+// "a, b; c and d are not available yet", the help's words for a table of values.
+std::string Availability(std::span<const NamedCode> values) {
+  const std::string waiting = NameList(values, false);
+  return NameList(values, true) + (waiting.empty() ? "" : "; not available yet: " + waiting);
+}
+
+CommandLine Refusal(std::string problem) {
+  CommandLine refused;
+  refused.action = CommandLine::Action::kRefuse;
+  refused.problem = std::move(problem);
+  return refused;
+}
+
+std::string NotBuiltYet(std::string_view option, std::string_view missing) {
+  return std::string(option) + ": not available yet: " + std::string(missing);
+}
+
+// The code of the named value, or the refusal that says why there is none.
+std::variant<uint32_t, std::string> LookUp(std::string_view option, std::span<const NamedCode> values,
+                                           std::string_view name) {
+  for (const NamedCode& value : values) {
+    if (!SameNameIgnoringCase(value.name, name)) continue;
+    if (!value.missing.empty()) return NotBuiltYet(std::string(option) + " " + std::string(value.name), value.missing);
+    return value.code;
+  }
+  return std::string(option) + ": unknown value '" + std::string(name) + "' (expected one of " + NameList(values) + ")";
+}
+
+// The option as the user wrote it, for messages about it.
+std::string OptionText(int code, char* argv[]) {
+  if (code >= kRevisionOption) {
+    for (const option& known : kLongOptions) {
+      if (known.val == code) return std::string("--") + known.name;
+    }
+  }
+  return argv[optind - 1];
+}
+
+class Parser {
+ public:
+  Parser(int argc, char* argv[]) : m_argc(argc), m_argv(argv) {}
+
+  CommandLine Run() {
+    // getopt keeps its position in globals; 0 makes it start afresh for every parse.
+    optind = 0;
+    opterr = 0;
+    int code;
+    while ((code = getopt_long(m_argc, m_argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+      if (std::optional<CommandLine> finished = Take(code)) return *finished;
+    }
+    return Operands();
+  }
+
+ private:
+  std::optional<CommandLine> Take(int code) {
+    HostOptions& options = m_result.options;
+    switch (code) {
+      case 'o': options.imagePath = optarg; break;
+      case 'V': options.volumeId = optarg; break;
+      case 'q': options.quiet = true; break;
+      case kDumpOption: options.dump = true; break;
+      case kIsoBridgeOption: return Refusal(NotBuiltYet("--iso-bridge", kIsoBridgeMissing));
+      case kRevisionOption: return Code(code, kRevisions, &options.revisionIndex);
+      case kPartitionOption: return Code(code, kPartitionTypes, &options.partitionType);
+      case kSpecialModeOption: return Code(code, kSpecialModes, &options.specialMode);
+      case kMediumOption: return Medium();
+      case 'h': return Finished(CommandLine::Action::kShowHelp);
+      case kVersionOption: return Finished(CommandLine::Action::kShowVersion);
+      case ':': return Refusal(std::string(m_argv[optind - 1]) + ": needs a value");
+      default: return Refusal(std::string(m_argv[optind - 1]) + ": unknown option");
+    }
+    return std::nullopt;
+  }
+
+  std::optional<CommandLine> Code(int code, std::span<const NamedCode> values, uint32_t* target) {
+    std::variant<uint32_t, std::string> found = LookUp(OptionText(code, m_argv), values, optarg);
+    if (const std::string* problem = std::get_if<std::string>(&found)) return Refusal(*problem);
+    *target = std::get<uint32_t>(found);
+    return std::nullopt;
+  }
+
+  std::optional<CommandLine> Medium() {
+    m_result.options.medium = FindMedium(optarg);
+    if (m_result.options.medium) return std::nullopt;
+    std::string names;
+    for (const MediumProfile& medium : MediumProfiles()) names += (names.empty() ? "" : ", ") + std::string(medium.name);
+    return Refusal("--medium: unknown medium '" + std::string(optarg) + "' (expected one of " + names + ")");
+  }
+
+  std::optional<CommandLine> Finished(CommandLine::Action action) {
+    m_result.action = action;
+    return m_result;
+  }
+
+  CommandLine Operands() {
+    const int operands = m_argc - optind;
+    if (operands == 0) return Refusal("no source folder given");
+    if (operands > 1) return Refusal("one source folder only; also given: '" + std::string(m_argv[optind + 1]) + "'");
+    m_result.options.sourceFolder = m_argv[optind];
+    if (m_result.options.imagePath.empty()) return Refusal("no image file given (-o IMAGE)");
+    return m_result;
+  }
+
+  int m_argc;
+  char** m_argv;
+  CommandLine m_result;
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char* argv[]) { return Parser(argc, argv).Run(); }
+
+std::string UsageText() {
+  std::ostringstream text;
+  text << "Usage: udfgen [OPTIONS] SOURCE-FOLDER -o IMAGE\n"
+          "Makes a UDF image file of the folder's files and folders.\n\n"
+          "  -o, --output=IMAGE        the image file to write\n"
+          "      --revision=REVISION   UDF revision: "
+       << NameList(kRevisions) << " (default 2.01)\n"
+       << "      --partition=TYPE      partition type (default physical): " << Availability(kPartitionTypes)
+       << "\n"
+          "      --medium=MEDIUM       the medium the image is laid out for (default "
+       << DefaultMedium().name << "):\n";
+  for (const MediumProfile& medium : MediumProfiles()) {
+    text << "                              " << medium.name << std::string(10 - medium.name.size(), ' ')
+         << medium.description << "\n";
+  }
+  text << "  -V, --volume-id=NAME      volume identifier (default: the source folder's name)\n"
+          "      --special-mode=MODE   special mode (default None): " << Availability(kSpecialModes)
+       << "\n"
+          "      --iso-bridge          add an ISO 9660 bridge (not available yet)\n"
+          "      --dump                print the parameter and layout dumps\n"
+          "  -q, --quiet               no progress bar\n"
+          "  -h, --help                show this help and exit\n"
+          "      --version             show the version and exit\n\n"
+          "Symbolic links are not recorded; FIFOs, sockets and devices are skipped; each with a\n"
+          "warning. A file that cannot be read fails the run. The image is written under a\n"
+          "temporary name and renamed when complete.\n\n"
+          "Exit status: 0 the image was made, 1 it could not be made, 2 a bad command line.\n";
+  return text.str();
+}
+
+std::string VersionText() { return std::string("udfgen ") + UDFGEN_VERSION + "\n"; }

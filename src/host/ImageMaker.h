@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "host/FolderContents.h"
+#include "host/HostOptions.h"
+#include "host/SourceRoot.h"
+
+class CFolderCompilation;
+class CGenerator;
+class CSimulatedRecorder;
+
+// One run of the command: walk the source folder, prepare the generator over it, pull the image
+// into a temporary file and rename that to the image's name. Everything that goes wrong is said
+// on standard error as a line that names what to fix; only a complete image gets the name.
+class ImageMaker {
+ public:
+  // Exit statuses.
+  static constexpr int kMade = 0;
+  static constexpr int kNotMade = 1;
+
+  explicit ImageMaker(const HostOptions& options) : m_options(options) {}
+
+  // kMade, kNotMade, or 128 + the signal that interrupted the run.
+  int Run();
+
+ private:
+  bool ReadSource();
+  std::wstring VolumeId() const;
+  // Says why a prepare that answered nonzero failed.
+  bool Prepared(int prepared, const CFolderCompilation& compilation, const CSimulatedRecorder& recorder);
+  bool WriteImage(CGenerator& generator);
+  // The failures on the thread's error list; true when there were none.
+  bool ReportErrorList();
+  void Summarise() const;
+  int NotMade() const;
+
+  void Error(const std::string& text) const;
+  void Warning(const std::string& text) const;
+
+  const HostOptions& m_options;
+  std::unique_ptr<SourceRoot> m_root;
+  std::string m_imagePath;
+  FolderContents m_contents;
+  uint64_t m_imageBytes = 0;
+};

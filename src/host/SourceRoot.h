@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The source folder, held open for the whole run: every file of the image is opened beneath it,
+// so a folder or link that is swapped in after the walk cannot lead the reads out of it.
+class SourceRoot {
+ public:
+  // Opens the folder; check IsOpen.
+  explicit SourceRoot(const std::string& folder);
+  SourceRoot(const SourceRoot&) = delete;
+  SourceRoot& operator=(const SourceRoot&) = delete;
+  ~SourceRoot();
+
+  bool IsOpen() const { return m_descriptor >= 0; }
+  // The errno of a failed open.
+  int OpenError() const { return m_openError; }
+  int Descriptor() const { return m_descriptor; }
+  // The folder's absolute path with no symbolic links in it.
+  const std::string& Path() const { return m_path; }
+  const std::wstring& WidePath() const { return m_widePath; }
+
+  struct OpenedFile {
+    int descriptor = -1;
+    // The errno when there is no descriptor.
+    int error = 0;
+  };
+  // Opens the regular file at the path relative to the folder for reading, following no
+  // symbolic link on the way; a file that is not a regular file any more answers EINVAL, so a
+  // FIFO put in its place cannot stall the read.
+  OpenedFile OpenFile(const std::string& relativePath) const;
+
+ private:
+  int m_descriptor = -1;
+  int m_openError = 0;
+  std::string m_path;
+  std::wstring m_widePath;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CGenerator;
+class CTransferItem;
+class ProgressBar;
+class TemporaryImageFile;
+
+// Pulls the image through the generator's chain of transfer items into the image file: item 0,
+// then each item's next one; for each, start, read windows until its production ends, end. An
+// item with a fixed start is written at its start block (what lies between stays a hole), every
+// other item right after the one before. An item that delivers less or more than its track record
+// announced fails the image.
+class TransferChainWriter {
+ public:
+  // 1 MiB: a window moves straight from the worker into the file, and larger windows cost fewer
+  // hand-overs between the threads.
+  static constexpr uint32_t kWindowBytes = 1u << 20;
+
+  TransferChainWriter(TemporaryImageFile& image, uint32_t blockSize);
+  ~TransferChainWriter();
+
+  // The bytes the chain announces, for the progress bar.
+  static uint64_t ChainBytes(CGenerator& generator, uint32_t blockSize);
+
+  // False with Problem() set when the image is not complete. The bar may be null.
+  bool Write(CGenerator& generator, ProgressBar* bar);
+  uint64_t ImageSize() const { return m_imageSize; }
+  uint64_t BytesWritten() const { return m_written; }
+  const std::string& Problem() const { return m_problem; }
+
+ private:
+  bool WriteItem(CTransferItem& item, ProgressBar* bar);
+  // Reads until production ends; false on a write failure or an interruption.
+  bool ReadItem(CTransferItem& item, uint64_t position, uint64_t* received, ProgressBar* bar);
+  bool Fail(std::string problem);
+
+  TemporaryImageFile& m_image;
+  uint32_t m_blockSize;
+  std::unique_ptr<unsigned char[]> m_window;
+  uint64_t m_imageSize = 0;
+  uint64_t m_written = 0;
+  std::string m_problem;
+};

@@ -1,0 +1,28 @@
+#include <cstdio>
+
+#include "host/CommandLine.h"
+#include "host/ImageMaker.h"
+#include "host/Interruption.h"
+
+namespace {
+constexpr int kBadCommandLine = 2;
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const CommandLine commandLine = ParseCommandLine(argc, argv);
+  switch (commandLine.action) {
+    case CommandLine::Action::kShowHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kShowVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kRefuse:
+      std::fprintf(stderr, "udfgen: %s\nTry 'udfgen --help' for more information.\n", commandLine.problem.c_str());
+      return kBadCommandLine;
+    case CommandLine::Action::kMakeImage:
+      break;
+  }
+  InstallInterruptHandlers();
+  return ImageMaker(commandLine.options).Run();
+}

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "host/CFolderCompilation.h"
+#include "udfgen/IPasswordString.h"
+#include "udfgen/TechnologySettings.h"
+#include "udfgen/VolumeIdRecord.h"
+
+namespace {
+
+TEST(CFolderCompilation, SettingsOfASingleSessionUdfImage) {
+  HostOptions options;
+  options.revisionIndex = 4;
+  CSimulatedRecorder recorder(DefaultMedium());
+  CFolderCompilation compilation(options, nullptr, nullptr, L"Ünï 𝄞", recorder);
+  EXPECT_EQ(compilation.QueryOption(13), 1);
+  EXPECT_EQ(compilation.QueryOption(8), 0);
+  EXPECT_EQ(compilation.GetRevisionIndex(), 4u);
+  EXPECT_EQ(compilation.GetPartitionType(), 0u);
+  EXPECT_EQ(compilation.GetSpecialMode(), 0u);
+  EXPECT_EQ(compilation.GetMultiSessionMode(), 2u);
+  EXPECT_EQ(compilation.GetMediaMask(), DefaultMedium().discTypeMask);
+  EXPECT_EQ(compilation.WantsISOBridge(), 0);
+  EXPECT_FALSE(compilation.IsTechnologyEnabled());
+  EXPECT_EQ(compilation.GetMSInfoFile(), nullptr);
+  EXPECT_EQ(compilation.GetDataItemListB(), nullptr);
+
+  VolumeIdRecord record;
+  compilation.GetVolumeId(&record);
+  ASSERT_NE(record.name, nullptr);
+  EXPECT_EQ(record.startSector, -1);
+  EXPECT_EQ(record.name->GetEncoding(), 1u);
+  EXPECT_EQ(record.name->IsBigEndianUnicode(), 1);
+  const std::vector<unsigned char> expected{0, 0xDC, 0, 'n', 0, 0xEF, 0, ' ', 0xD8, 0x34, 0xDD, 0x1E};
+  EXPECT_EQ(std::vector<unsigned char>(record.name->GetData(), record.name->GetData() + record.name->GetLength()),
+            expected);
+}
+
+TEST(CFolderCompilation, ALayoutLargerThanTheMediumIsRejected) {
+  HostOptions options;
+  CSimulatedRecorder recorder(*FindMedium("cd-r"));
+  CFolderCompilation compilation(options, nullptr, nullptr, L"", recorder);
+  EXPECT_EQ(compilation.CheckLayoutSize(359849), CFolderCompilation::kLayoutAccepted);
+  EXPECT_FALSE(compilation.RejectedBlocks());
+  EXPECT_EQ(compilation.CheckLayoutSize(359850), CFolderCompilation::kLayoutRejected);
+  EXPECT_EQ(compilation.RejectedBlocks(), 359850u);
+}
+
+TEST(CFolderCompilation, TheFileMediumTakesTheSizeOfTheFirstLayout) {
+  HostOptions options;
+  options.medium = FindMedium("file");
+  CSimulatedRecorder recorder(*options.medium);
+  CFolderCompilation compilation(options, nullptr, nullptr, L"", recorder);
+  EXPECT_EQ(compilation.CheckLayoutSize(1234), CFolderCompilation::kLayoutAgain);
+  EXPECT_EQ(recorder.Capacity(), 1234u);
+  EXPECT_EQ(compilation.CheckLayoutSize(1234), CFolderCompilation::kLayoutAccepted);
+  // A second layout that came out otherwise is taken as it is: asking again could go on for ever.
+  EXPECT_EQ(compilation.CheckLayoutSize(1300), CFolderCompilation::kLayoutAccepted);
+  EXPECT_FALSE(compilation.RejectedBlocks());
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "host/CSimulatedRecorder.h"
+#include "vexaerr/DiscMediaType.h"
+
+namespace {
+
+TEST(CSimulatedRecorder, AnswersWhatABlankMediumOfItsKindWould) {
+  struct Case {
+    const char* medium;
+    uint32_t mask;
+    uint64_t capacity;
+    uint32_t profile;
+    uint32_t status;
+  };
+  const Case cases[] = {
+      {"dvd+r", kMediumDvdPlusR, 2295104, 0x1B, 0}, {"dvd-r", kMediumDvdR, 2298496, 0x11, 0},
+      {"dvd+rw", kMediumDvdPlusRw, 2295104, 0x1A, 3}, {"dvd-ram", kMediumDvdRam, 2236704, 0x12, 3},
+      {"dvd+r-dl", kMediumDvdPlusRDl, 4173824, 0x2B, 0}, {"cd-r", kMediumCdR, 359849, 0x09, 0},
+      {"bd-r", kMediumBdR, 12219392, 0x41, 0}, {"bd-re", kMediumBdRe, 12219392, 0x43, 3},
+      {"file", kMediumDvdRom, CSimulatedRecorder::kProvisionalFileCapacity, 0x10, 0},
+  };
+  for (const Case& c : cases) {
+    const MediumProfile* medium = FindMedium(c.medium);
+    ASSERT_NE(medium, nullptr) << c.medium;
+    CSimulatedRecorder recorder(*medium);
+    uint32_t type = 0, mask = 0, profile = 0, status = 99, start = 99;
+    EXPECT_EQ(recorder.GetMediaType(&type, &mask), 0);
+    EXPECT_EQ(mask, c.mask) << c.medium;
+    uint64_t first = 0, second = 0;
+    EXPECT_EQ(recorder.GetCapacity(&first, &second), 0);
+    EXPECT_EQ(second, c.capacity) << c.medium;
+    EXPECT_EQ(recorder.GetProfile(&profile, 1), 0);
+    EXPECT_EQ(profile, c.profile) << c.medium;
+    EXPECT_EQ(recorder.GetDiscStatus(&status, 0), 0);
+    EXPECT_EQ(status, c.status) << c.medium;
+    EXPECT_EQ(recorder.GetSessionStart(0, &start), 0);
+    EXPECT_EQ(start, 0u);
+  }
+}
+
+TEST(CSimulatedRecorder, HasNoCapabilityOfARealDrive) {
+  CSimulatedRecorder recorder(DefaultMedium());
+  EXPECT_EQ(recorder.QueryCapability(188, 2048, 0), 2048u);
+  for (uint32_t id : {89u, 238u, 460u, 471u, 505u, 556u}) EXPECT_EQ(recorder.QueryCapability(id, 0, 0), 0u) << id;
+  int32_t pair[2] = {};
+  EXPECT_EQ(recorder.GetProperty(313, pair), CSimulatedRecorder::kNotSupported);
+  uint64_t value = 0;
+  EXPECT_EQ(recorder.GetValue(316, &value), CSimulatedRecorder::kNotSupported);
+  EXPECT_EQ(recorder.CreateSessionObject(1), nullptr);
+  char text[4] = {};
+  EXPECT_EQ(recorder.GetInfoText(35, text, sizeof text), 0);
+  EXPECT_STREQ(text, "udf");  // cut to the caller's buffer
+  EXPECT_EQ(recorder.GetInfoText(99, text, sizeof text), -1);
+}
+
+TEST(MediumProfile, NamesCompareWithoutCase) {
+  EXPECT_EQ(FindMedium("DVD+R"), &DefaultMedium());
+  EXPECT_EQ(FindMedium("dvd"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+
+namespace {
+
+// getopt permutes its argument vector, so every parse gets fresh copies.
+CommandLine Parse(std::initializer_list<const char*> arguments) {
+  std::vector<std::string> texts{"udfgen"};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(texts.size()), argv.data());
+}
+
+TEST(CommandLine, DefaultsMakeUdf201OnADvdSizedMedium) {
+  CommandLine parsed = Parse({"folder", "-o", "out.udf"});
+  ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+  EXPECT_EQ(parsed.options.sourceFolder, "folder");
+  EXPECT_EQ(parsed.options.imagePath, "out.udf");
+  EXPECT_EQ(parsed.options.revisionIndex, 2u);
+  EXPECT_EQ(parsed.options.partitionType, 0u);
+  EXPECT_EQ(parsed.options.specialMode, 0u);
+  EXPECT_EQ(parsed.options.medium->name, "dvd+r");
+  EXPECT_FALSE(parsed.options.volumeId);
+  EXPECT_FALSE(parsed.options.dump);
+  EXPECT_FALSE(parsed.options.quiet);
+}
+
+TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
+  CommandLine parsed = Parse({"--revision=2.50", "--medium", "BD-R", "folder", "--output=img", "-V", "Photos 2024",
+                              "--dump", "-q", "--partition", "physical", "--special-mode=none"});
+  ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+  EXPECT_EQ(parsed.options.revisionIndex, 4u);
+  EXPECT_EQ(parsed.options.medium->name, "bd-r");
+  EXPECT_EQ(parsed.options.imagePath, "img");
+  EXPECT_EQ(parsed.options.volumeId, "Photos 2024");
+  EXPECT_TRUE(parsed.options.dump);
+  EXPECT_TRUE(parsed.options.quiet);
+  EXPECT_EQ(parsed.options.sourceFolder, "folder");
+}
+
+TEST(CommandLine, SpecialModesMapToTheHostCodes) {
+  for (auto [text, code] : {std::pair{"None", 0u}, {"DVDPlusVR", 2u}, {"dvdminusvr", 3u}, {"BD_VIDEO", 4u},
+                            {"HDDVDVideoVR", 7u}}) {
+    CommandLine parsed = Parse({"--special-mode", text, "f", "-o", "i"});
+    ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << text << ": " << parsed.problem;
+    EXPECT_EQ(parsed.options.specialMode, code) << text;
+  }
+}
+
+TEST(CommandLine, RevisionsMapToTheHostCodes) {
+  for (auto [text, code] : {std::pair{"1.02", 0u}, {"1.50", 1u}, {"2.00", 3u}, {"2.01", 2u}, {"2.50", 4u},
+                            {"2.60", 5u}}) {
+    CommandLine parsed = Parse({"--revision", text, "f", "-o", "i"});
+    ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << text << ": " << parsed.problem;
+    EXPECT_EQ(parsed.options.revisionIndex, code) << text;
+  }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverMissingOperands) {
+  EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::kShowHelp);
+  EXPECT_EQ(Parse({"-h", "--bogus"}).action, CommandLine::Action::kShowHelp);
+  EXPECT_EQ(Parse({"--version"}).action, CommandLine::Action::kShowVersion);
+  EXPECT_NE(UsageText().find("--medium"), std::string::npos);
+  EXPECT_EQ(VersionText().rfind("udfgen ", 0), 0u);
+}
+
+struct Refused {
+  std::initializer_list<const char*> arguments;
+  const char* problemPart;
+};
+
+TEST(CommandLine, RefusalsSayWhatIsWrong) {
+  const Refused cases[] = {
+      {{"-o", "i"}, "no source folder"},
+      {{"f"}, "no image file given"},
+      {{"f", "g", "-o", "i"}, "one source folder only"},
+      {{"--bogus", "f", "-o", "i"}, "--bogus: unknown option"},
+      {{"f", "-o"}, "-o: needs a value"},
+      {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
+      {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
+      {{"--partition", "sparable", "f", "-o", "i"}, "--partition sparable: not available yet: sparing tables"},
+      {{"--partition", "virtual", "f", "-o", "i"}, "not available yet: the virtual allocation table"},
+      {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
+      {{"--special-mode", "DVDVideo", "f", "-o", "i"}, "--special-mode DVDVideo: not available yet"},
+      {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: not available yet"},
+      {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
+  };
+  for (const Refused& refused : cases) {
+    CommandLine parsed = Parse(refused.arguments);
+    EXPECT_EQ(parsed.action, CommandLine::Action::kRefuse) << refused.problemPart;
+    EXPECT_NE(parsed.problem.find(refused.problemPart), std::string::npos) << parsed.problem;
+  }
+}
+
+}  // namespace
