@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/Interruption.h"
 #include "platform/PathEncoding.h"
 
 namespace {
@@ -90,7 +91,11 @@ FolderContents SourceFolderReader::Read() {
 void SourceFolderReader::ReadFolder(int descriptor, CHostFolderItem& folder, const std::string& relativePath) {
   std::optional<std::vector<std::string>> names = ListNames(descriptor);
   if (!names) return Fail(relativePath, errno);
-  for (const std::string& name : *names) AddEntry(descriptor, folder, name, Joined(relativePath, name));
+  for (const std::string& name : *names) {
+    // A large folder takes a while to walk; an interrupted run need not finish it.
+    if (InterruptSignal() != 0) return;
+    AddEntry(descriptor, folder, name, Joined(relativePath, name));
+  }
 }
 
 void SourceFolderReader::AddEntry(int folderDescriptor, CHostFolderItem& folder, const std::string& name,
