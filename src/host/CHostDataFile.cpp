@@ -1,16 +1,16 @@
 #include "host/CHostDataFile.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/SystemError.h"
 
-CHostDataFile::CHostDataFile(int descriptor, int openError, std::wstring path)
-    : m_descriptor(descriptor),
-      m_openError(descriptor < 0 ? platform::SystemErrorFromErrno(openError) : 0),
+CHostDataFile::CHostDataFile(const SourceRoot::OpenedFile& file, std::wstring path)
+    : m_descriptor(file.descriptor),
+      m_openError(file.descriptor < 0 ? platform::SystemErrorFromErrno(file.error) : 0),
       m_lastError(m_openError),
+      m_size(file.size),
       m_path(std::move(path)) {}
 
 CHostDataFile::~CHostDataFile() { Close(); }
@@ -67,9 +67,7 @@ uint32_t CHostDataFile::Close() {
 uint32_t CHostDataFile::GetSize(uint64_t* size) {
   if (!size) return kFileErrorUnsupported;
   if (m_descriptor < 0) return Unopened();
-  struct stat status {};
-  if (fstat(m_descriptor, &status) != 0) return Failed();
-  *size = static_cast<uint64_t>(status.st_size);
+  *size = m_size;
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "host/SourceRoot.h"
 #include "portable/PFile.h"
 
 // The data of one source file as the generator reads it: a descriptor opened beneath the source
@@ -8,8 +9,8 @@
 // generator's error names the file and the cause.
 class CHostDataFile : public PFile {
  public:
-  // Takes the descriptor over; with a descriptor of -1, openError is the errno of the failure.
-  CHostDataFile(int descriptor, int openError, std::wstring path);
+  // Takes the descriptor over; without one, the file's error is the errno of the failed open.
+  CHostDataFile(const SourceRoot::OpenedFile& file, std::wstring path);
   CHostDataFile(const CHostDataFile&) = delete;
   CHostDataFile& operator=(const CHostDataFile&) = delete;
   ~CHostDataFile() override;
@@ -23,6 +24,8 @@ class CHostDataFile : public PFile {
   uint32_t Seek(uint32_t origin, int64_t offset) override;
   uint32_t Close() override;
   const wchar_t* GetPath() override { return m_path.c_str(); }
+  // The size when the file was opened: the file is read once, and a stat for every file of a
+  // large folder costs more than the rest of its opening.
   uint32_t GetSize(uint64_t* size) override;
   uint32_t Truncate() override { return kFileErrorUnsupported; }
   uint32_t Delete() override { return kFileErrorUnsupported; }
@@ -35,5 +38,6 @@ class CHostDataFile : public PFile {
   int m_descriptor;
   uint32_t m_openError;
   uint32_t m_lastError = 0;
+  uint64_t m_size;
   std::wstring m_path;
 };

@@ -10,6 +10,5 @@ CHostFileItem::CHostFileItem(const SourceRoot* root, std::wstring relativePath, 
 PFile* CHostFileItem::OpenData() {
   // The walk made the relative path from UTF-8 names, so it converts back.
   const std::string relative = platform::PathToUtf8(RelativePath()).value_or(std::string());
-  const SourceRoot::OpenedFile opened = Root()->OpenFile(relative);
-  return new CHostDataFile(opened.descriptor, opened.error, AbsolutePath());
+  return new CHostDataFile(Root()->OpenFile(relative), AbsolutePath());
 }

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/Interruption.h"
 #include "platform/PathEncoding.h"
 
 namespace {
@@ -60,7 +63,19 @@ std::string LinkTarget(int folderDescriptor, const std::string& name) {
   return target;
 }
 
+// Root, and whoever else holds one of the two capabilities, reads every file and searches every
+// folder whatever their modes say.
+bool ReadsEverything() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  const uint32_t readAnything = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+  return (data[0].effective & readAnything) != 0;
+}
+
 }  // namespace
+
+SourceFolderReader::SourceFolderReader(const SourceRoot& root) : m_root(root), m_readsEverything(ReadsEverything()) {}
 
 FolderContents SourceFolderReader::Read() {
   struct stat status {};
@@ -76,7 +91,11 @@ FolderContents SourceFolderReader::Read() {
 void SourceFolderReader::ReadFolder(int descriptor, CHostFolderItem& folder, const std::string& relativePath) {
   std::optional<std::vector<std::string>> names = ListNames(descriptor);
   if (!names) return Fail(relativePath, errno);
-  for (const std::string& name : *names) AddEntry(descriptor, folder, name, Joined(relativePath, name));
+  for (const std::string& name : *names) {
+    // A large folder takes a while to walk; an interrupted run need not finish it.
+    if (InterruptSignal() != 0) return;
+    AddEntry(descriptor, folder, name, Joined(relativePath, name));
+  }
 }
 
 void SourceFolderReader::AddEntry(int folderDescriptor, CHostFolderItem& folder, const std::string& name,
@@ -97,7 +116,7 @@ void SourceFolderReader::AddFolder(int folderDescriptor, CHostFolderItem& folder
   if (descriptor < 0) return Fail(relativePath, errno);
   auto child = std::make_unique<CHostFolderItem>(&m_root, std::move(*widePath), status);
   // The entries inside are looked up through the folder, which takes search permission too.
-  if (faccessat(descriptor, ".", X_OK, AT_EACCESS) != 0) {
+  if (!MayRead(descriptor, ".", X_OK)) {
     Fail(relativePath, errno);
   } else {
     ReadFolder(descriptor, *child, relativePath);
@@ -111,9 +130,7 @@ void SourceFolderReader::AddFile(int folderDescriptor, CHostFolderItem& folder, 
                                  const std::string& relativePath, const struct stat& status) {
   std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
   if (!widePath) return Warn("skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
-  if (faccessat(folderDescriptor, name.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
-    return Fail(relativePath, errno);
-  }
+  if (!MayRead(folderDescriptor, name.c_str(), R_OK)) return Fail(relativePath, errno);
   auto file = std::make_unique<CHostFileItem>(&m_root, std::move(*widePath), status);
   CHostFileItem* added = file.get();
   folder.AddChild(std::move(file));
@@ -138,4 +155,8 @@ std::string SourceFolderReader::Shown(const std::string& relativePath) const {
 
 void SourceFolderReader::Fail(const std::string& relativePath, int error) {
   m_contents.errors.push_back("cannot read " + Shown(relativePath) + ": " + std::strerror(error));
+}
+
+bool SourceFolderReader::MayRead(int folderDescriptor, const char* name, int access) const {
+  return m_readsEverything || faccessat(folderDescriptor, name, access, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }

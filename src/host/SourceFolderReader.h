@@ -11,7 +11,7 @@
 // and folders that this process may not read are errors, found before any image is written.
 class SourceFolderReader {
  public:
-  explicit SourceFolderReader(const SourceRoot& root) : m_root(root) {}
+  explicit SourceFolderReader(const SourceRoot& root);
 
   FolderContents Read();
 
@@ -29,8 +29,11 @@ class SourceFolderReader {
   std::string Shown(const std::string& relativePath) const;
   void Warn(const std::string& text) { m_contents.warnings.push_back(text); }
   void Fail(const std::string& relativePath, int error);
+  // Whether this process may read the entry; asked of the system only when it could say no.
+  bool MayRead(int folderDescriptor, const char* name, int access) const;
 
   const SourceRoot& m_root;
   FolderContents m_contents;
   CHostFileItem* m_lastFile = nullptr;
+  bool m_readsEverything;
 };

@@ -54,5 +54,5 @@ SourceRoot::OpenedFile SourceRoot::OpenFile(const std::string& relativePath) con
     return {-1, error};
   }
   posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return {descriptor, 0};
+  return {descriptor, 0, static_cast<uint64_t>(status.st_size)};
 }

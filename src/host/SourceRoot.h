@@ -24,6 +24,8 @@ class SourceRoot {
     int descriptor = -1;
     // The errno when there is no descriptor.
     int error = 0;
+    // The size when it was opened.
+    uint64_t size = 0;
   };
   // Opens the regular file at the path relative to the folder for reading, following no
   // symbolic link on the way; a file that is not a regular file any more answers EINVAL, so a

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "host/ErrorListText.h"
+#include "host/ImageWriterThread.h"
 #include "host/Interruption.h"
 #include "host/ProgressBar.h"
 #include "host/TemporaryImageFile.h"
@@ -31,7 +32,9 @@ std::string ItemName(CTransferItem& item) {
 }  // namespace
 
 TransferChainWriter::TransferChainWriter(TemporaryImageFile& image, uint32_t blockSize)
-    : m_image(image), m_blockSize(blockSize), m_window(new unsigned char[kWindowBytes]) {}
+    : m_image(image),
+      m_blockSize(blockSize),
+      m_writer(std::make_unique<ImageWriterThread>(image, kWindowBytes, kWindowCount)) {}
 
 TransferChainWriter::~TransferChainWriter() = default;
 
@@ -49,6 +52,7 @@ bool TransferChainWriter::Write(CGenerator& generator, ProgressBar* bar) {
   for (; item; item = item->GetNextItem()) {
     if (!WriteItem(*item, bar)) return false;
   }
+  if (!m_writer->Drain()) return Fail("cannot write the image: " + std::string(std::strerror(m_image.Error())));
   return true;
 }
 
@@ -70,11 +74,13 @@ bool TransferChainWriter::WriteItem(CTransferItem& item, ProgressBar* bar) {
 bool TransferChainWriter::ReadItem(CTransferItem& item, uint64_t position, uint64_t* received, ProgressBar* bar) {
   for (;;) {
     if (InterruptSignal() != 0) return Fail("interrupted");
+    unsigned char* window = m_writer->TakeWindow();
     uint32_t count = 0;
-    if (item.Read(m_window.get(), kWindowBytes, &count) != 0) return true;
-    if (count > 0 && !m_image.WriteAt(m_window.get(), count, position + *received)) {
-      return Fail("cannot write the image: " + std::string(std::strerror(m_image.Error())));
+    if (item.Read(window, kWindowBytes, &count) != 0 || count == 0) {
+      m_writer->GiveBack(window);
+      return true;
     }
+    m_writer->Submit(window, count, position + *received);
     *received += count;
     m_written += count;
     m_imageSize = std::max(m_imageSize, position + *received);

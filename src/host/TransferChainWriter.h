@@ -5,6 +5,7 @@
 
 class CGenerator;
 class CTransferItem;
+class ImageWriterThread;
 class ProgressBar;
 class TemporaryImageFile;
 
@@ -16,8 +17,9 @@ class TemporaryImageFile;
 class TransferChainWriter {
  public:
   // 1 MiB: a window moves straight from the worker into the file, and larger windows cost fewer
-  // hand-overs between the threads.
+  // hand-overs between the threads. Four of them let the reads run ahead of the writes.
   static constexpr uint32_t kWindowBytes = 1u << 20;
+  static constexpr uint32_t kWindowCount = 4;
 
   TransferChainWriter(TemporaryImageFile& image, uint32_t blockSize);
   ~TransferChainWriter();
@@ -39,7 +41,7 @@ class TransferChainWriter {
 
   TemporaryImageFile& m_image;
   uint32_t m_blockSize;
-  std::unique_ptr<unsigned char[]> m_window;
+  std::unique_ptr<ImageWriterThread> m_writer;
   uint64_t m_imageSize = 0;
   uint64_t m_written = 0;
   std::string m_problem;

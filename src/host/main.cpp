@@ -1,11 +1,19 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/CommandLine.h"
 #include "host/ImageMaker.h"
 #include "host/Interruption.h"
 
 namespace {
+
 constexpr int kBadCommandLine = 2;
+
+// Without TZ, the C library looks at /etc/localtime again on every local-time conversion, and the
+// generator converts several times for each file: naming the same zone file once spares a
+// hundred thousand files four hundred thousand stat calls.
+void FixTimeZoneFile() { setenv("TZ", ":/etc/localtime", 0); }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -23,6 +31,7 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::kMakeImage:
       break;
   }
+  FixTimeZoneFile();
   InstallInterruptHandlers();
   return ImageMaker(commandLine.options).Run();
 }
