@@ -18,6 +18,7 @@ class CHostFolderItem : public CHostItem {
 
   void AddChild(std::unique_ptr<CHostItem> child);
   size_t ChildCount() const { return m_children.size(); }
+  CHostItem& Child(size_t index) const { return *m_children[index]; }
 
  private:
   std::vector<std::unique_ptr<CHostItem>> m_children;

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <vector>
+#include <thread>
 
 #include "host/Interruption.h"
 #include "platform/PathEncoding.h"
@@ -75,86 +75,164 @@ bool ReadsEverything() {
 
 }  // namespace
 
-SourceFolderReader::SourceFolderReader(const SourceRoot& root) : m_root(root), m_readsEverything(ReadsEverything()) {}
+SourceFolderReader::SourceFolderReader(const SourceRoot& root, unsigned threads)
+    : m_root(root), m_threadCount(std::max(threads, 1u)), m_readsEverything(ReadsEverything()) {}
+
+unsigned SourceFolderReader::DefaultThreadCount() {
+  // Beyond a few threads the system's own locks, not the waiting, limit the walk.
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
 
 FolderContents SourceFolderReader::Read() {
   struct stat status {};
   if (fstat(m_root.Descriptor(), &status) != 0) {
-    Fail("", errno);
+    m_contents.errors.push_back("cannot read " + Shown("") + ": " + std::strerror(errno));
     return std::move(m_contents);
   }
   m_contents.root = std::make_unique<CHostFolderItem>(&m_root, std::wstring(), status);
-  ReadFolder(m_root.Descriptor(), *m_contents.root, "");
+  FolderTask& root = AddTask(*m_contents.root, "");
+  std::vector<std::jthread> helpers;
+  for (unsigned index = 1; index < m_threadCount; ++index) helpers.emplace_back(&SourceFolderReader::RunWorker, this);
+  RunWorker();
+  helpers.clear();
+  Assemble(root);
   return std::move(m_contents);
 }
 
-void SourceFolderReader::ReadFolder(int descriptor, CHostFolderItem& folder, const std::string& relativePath) {
-  std::optional<std::vector<std::string>> names = ListNames(descriptor);
-  if (!names) return Fail(relativePath, errno);
-  for (const std::string& name : *names) {
+void SourceFolderReader::RunWorker() {
+  while (FolderTask* task = NextTask()) {
     // A large folder takes a while to walk; an interrupted run need not finish it.
-    if (InterruptSignal() != 0) return;
-    AddEntry(descriptor, folder, name, Joined(relativePath, name));
+    if (InterruptSignal() == 0) ReadFolder(*task);
+    FinishTask();
   }
 }
 
-void SourceFolderReader::AddEntry(int folderDescriptor, CHostFolderItem& folder, const std::string& name,
-                                  const std::string& relativePath) {
-  struct stat status {};
-  if (fstatat(folderDescriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return Fail(relativePath, errno);
-  if (S_ISLNK(status.st_mode)) return SkipLink(folderDescriptor, name, relativePath);
-  if (S_ISDIR(status.st_mode)) return AddFolder(folderDescriptor, folder, name, relativePath, status);
-  if (S_ISREG(status.st_mode)) return AddFile(folderDescriptor, folder, name, relativePath, status);
-  Warn("skipping " + Shown(relativePath) + ": " + KindOfSpecialFile(status.st_mode) + " is not a regular file");
+// The next folder to read, or null once every folder is read.
+SourceFolderReader::FolderTask* SourceFolderReader::NextTask() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return !m_waiting.empty() || m_busy == 0; });
+  if (m_waiting.empty()) return nullptr;
+  FolderTask* task = m_waiting.front();
+  m_waiting.pop_front();
+  ++m_busy;
+  return task;
 }
 
-void SourceFolderReader::AddFolder(int folderDescriptor, CHostFolderItem& folder, const std::string& name,
-                                   const std::string& relativePath, const struct stat& status) {
-  std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
-  if (!widePath) return Warn("skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
-  const int descriptor = openat(folderDescriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) return Fail(relativePath, errno);
-  auto child = std::make_unique<CHostFolderItem>(&m_root, std::move(*widePath), status);
+void SourceFolderReader::FinishTask() {
+  std::lock_guard lock(m_mutex);
+  if (--m_busy == 0 && m_waiting.empty()) m_changed.notify_all();
+}
+
+SourceFolderReader::FolderTask& SourceFolderReader::AddTask(CHostFolderItem& folder, std::string relativePath) {
+  FolderTask* task;
+  {
+    std::lock_guard lock(m_mutex);
+    task = &m_tasks.emplace_back(FolderTask{&folder, std::move(relativePath), {}, {}});
+    m_waiting.push_back(task);
+  }
+  m_changed.notify_one();
+  return *task;
+}
+
+void SourceFolderReader::ReadFolder(FolderTask& task) {
+  if (task.relativePath.empty()) return ListFolder(task, m_root.Descriptor());
+  const int descriptor = m_root.OpenFolder(task.relativePath);
+  if (descriptor < 0) return Fail(task, task.relativePath, errno);
   // The entries inside are looked up through the folder, which takes search permission too.
-  if (!MayRead(descriptor, ".", X_OK)) {
-    Fail(relativePath, errno);
+  if (MayRead(descriptor, ".", X_OK)) {
+    ListFolder(task, descriptor);
   } else {
-    ReadFolder(descriptor, *child, relativePath);
+    Fail(task, task.relativePath, errno);
   }
   close(descriptor);
-  ++m_contents.folderCount;
-  folder.AddChild(std::move(child));
 }
 
-void SourceFolderReader::AddFile(int folderDescriptor, CHostFolderItem& folder, const std::string& name,
+void SourceFolderReader::ListFolder(FolderTask& task, int descriptor) {
+  std::optional<std::vector<std::string>> names = ListNames(descriptor);
+  if (!names) return Fail(task, task.relativePath, errno);
+  for (const std::string& name : *names) {
+    if (InterruptSignal() != 0) return;
+    AddEntry(task, descriptor, name);
+  }
+}
+
+void SourceFolderReader::AddEntry(FolderTask& task, int folderDescriptor, const std::string& name) {
+  const std::string relativePath = Joined(task.relativePath, name);
+  struct stat status {};
+  if (fstatat(folderDescriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return Fail(task, relativePath, errno);
+  }
+  if (S_ISLNK(status.st_mode)) return SkipLink(task, folderDescriptor, name, relativePath);
+  if (S_ISDIR(status.st_mode)) return AddFolder(task, relativePath, status);
+  if (S_ISREG(status.st_mode)) return AddFile(task, folderDescriptor, name, relativePath, status);
+  Warn(task, "skipping " + Shown(relativePath) + ": " + KindOfSpecialFile(status.st_mode) + " is not a regular file");
+}
+
+void SourceFolderReader::AddFolder(FolderTask& task, const std::string& relativePath, const struct stat& status) {
+  std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
+  if (!widePath) return Warn(task, "skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
+  auto child = std::make_unique<CHostFolderItem>(&m_root, std::move(*widePath), status);
+  CHostFolderItem& added = *child;
+  task.folder->AddChild(std::move(child));
+  task.subfolders.push_back(&AddTask(added, relativePath));
+}
+
+void SourceFolderReader::AddFile(FolderTask& task, int folderDescriptor, const std::string& name,
                                  const std::string& relativePath, const struct stat& status) {
   std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
-  if (!widePath) return Warn("skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
-  if (!MayRead(folderDescriptor, name.c_str(), R_OK)) return Fail(relativePath, errno);
-  auto file = std::make_unique<CHostFileItem>(&m_root, std::move(*widePath), status);
-  CHostFileItem* added = file.get();
-  folder.AddChild(std::move(file));
-  if (m_lastFile) {
-    m_lastFile->SetNext(added);
-  } else {
-    m_contents.firstFile = added;
-  }
-  m_lastFile = added;
-  ++m_contents.fileCount;
-  m_contents.dataBytes += static_cast<uint64_t>(status.st_size);
+  if (!widePath) return Warn(task, "skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
+  if (!MayRead(folderDescriptor, name.c_str(), R_OK)) return Fail(task, relativePath, errno);
+  task.folder->AddChild(std::make_unique<CHostFileItem>(&m_root, std::move(*widePath), status));
 }
 
-void SourceFolderReader::SkipLink(int folderDescriptor, const std::string& name, const std::string& relativePath) {
-  Warn("skipping symbolic link " + Shown(relativePath) + " -> " + LinkTarget(folderDescriptor, name) +
-       ": links are not recorded, and are never followed");
+void SourceFolderReader::SkipLink(FolderTask& task, int folderDescriptor, const std::string& name,
+                                  const std::string& relativePath) {
+  Warn(task, "skipping symbolic link " + Shown(relativePath) + " -> " + LinkTarget(folderDescriptor, name) +
+                 ": links are not recorded, and are never followed");
+}
+
+void SourceFolderReader::Assemble(FolderTask& task) {
+  auto message = task.messages.begin();
+  auto subfolder = task.subfolders.begin();
+  const auto emitUpTo = [&](size_t position) {
+    for (; message != task.messages.end() && message->position <= position; ++message) {
+      (message->error ? m_contents.errors : m_contents.warnings).push_back(std::move(message->text));
+    }
+  };
+  for (size_t index = 0; index < task.folder->ChildCount(); ++index) {
+    emitUpTo(index);
+    CHostItem& child = task.folder->Child(index);
+    if (auto* file = dynamic_cast<CHostFileItem*>(&child)) {
+      AddToDataList(*file);
+    } else {
+      ++m_contents.folderCount;
+      Assemble(**subfolder++);
+    }
+  }
+  emitUpTo(task.folder->ChildCount());
+}
+
+void SourceFolderReader::AddToDataList(CHostFileItem& file) {
+  if (m_lastFile) {
+    m_lastFile->SetNext(&file);
+  } else {
+    m_contents.firstFile = &file;
+  }
+  m_lastFile = &file;
+  ++m_contents.fileCount;
+  m_contents.dataBytes += static_cast<uint64_t>(file.GetDataSize());
 }
 
 std::string SourceFolderReader::Shown(const std::string& relativePath) const {
   return relativePath.empty() ? m_root.Path() : m_root.Path() + "/" + relativePath;
 }
 
-void SourceFolderReader::Fail(const std::string& relativePath, int error) {
-  m_contents.errors.push_back("cannot read " + Shown(relativePath) + ": " + std::strerror(error));
+void SourceFolderReader::Warn(FolderTask& task, std::string text) {
+  task.messages.push_back({task.folder->ChildCount(), false, std::move(text)});
+}
+
+void SourceFolderReader::Fail(FolderTask& task, const std::string& relativePath, int error) {
+  task.messages.push_back({task.folder->ChildCount(), true, "cannot read " + Shown(relativePath) + ": " + std::strerror(error)});
 }
 
 bool SourceFolderReader::MayRead(int folderDescriptor, const char* name, int access) const {

@@ -16,14 +16,15 @@
 namespace {
 
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+constexpr int kFolderFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_DIRECTORY;
 
-int OpenBeneath(int folder, const char* relativePath) {
+int OpenBeneath(int folder, const char* relativePath, int flags) {
   open_how how{};
-  how.flags = kReadFlags;
+  how.flags = static_cast<uint64_t>(flags);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
   const long descriptor = syscall(SYS_openat2, folder, relativePath, &how, sizeof how);
   // Kernels before 5.6 lack openat2; the last component is still never a link there.
-  if (descriptor < 0 && errno == ENOSYS) return openat(folder, relativePath, kReadFlags);
+  if (descriptor < 0 && errno == ENOSYS) return openat(folder, relativePath, flags);
   return static_cast<int>(descriptor);
 }
 
@@ -45,7 +46,7 @@ SourceRoot::~SourceRoot() {
 }
 
 SourceRoot::OpenedFile SourceRoot::OpenFile(const std::string& relativePath) const {
-  const int descriptor = OpenBeneath(m_descriptor, relativePath.c_str());
+  const int descriptor = OpenBeneath(m_descriptor, relativePath.c_str(), kReadFlags);
   if (descriptor < 0) return {-1, errno};
   struct stat status {};
   const int error = fstat(descriptor, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EINVAL;
@@ -55,4 +56,8 @@ SourceRoot::OpenedFile SourceRoot::OpenFile(const std::string& relativePath) con
   }
   posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
   return {descriptor, 0, static_cast<uint64_t>(status.st_size)};
+}
+
+int SourceRoot::OpenFolder(const std::string& relativePath) const {
+  return OpenBeneath(m_descriptor, relativePath.empty() ? "." : relativePath.c_str(), kFolderFlags);
 }

@@ -31,6 +31,9 @@ class SourceRoot {
   // symbolic link on the way; a file that is not a regular file any more answers EINVAL, so a
   // FIFO put in its place cannot stall the read.
   OpenedFile OpenFile(const std::string& relativePath) const;
+  // Opens the folder at the path relative to the folder, following no symbolic link on the way;
+  // -1 with errno set when it cannot be opened. The source folder itself is the empty path.
+  int OpenFolder(const std::string& relativePath) const;
 
  private:
   int m_descriptor = -1;
