@@ -44,7 +44,7 @@ TimestampRecord TimestampOf(const CPortableTime& time) {
   std::tm local{};
   // A time no calendar can show leaves the timestamp zero.
   if (!time.GetLocalTm(&local)) return TimestampRecord{};
-  return MakeUdfTimestamp(local);
+  return MakeUdfTimestamp(local, static_cast<int32_t>(local.tm_gmtoff / 60));
 }
 
 template <class Record>

@@ -19,11 +19,12 @@ int32_t UtcOffsetMinutesAt(const std::tm& time) {
 
 }  // namespace
 
-TimestampRecord MakeUdfTimestamp(const std::tm& time) {
+TimestampRecord MakeUdfTimestamp(const std::tm& time) { return MakeUdfTimestamp(time, UtcOffsetMinutesAt(time)); }
+
+TimestampRecord MakeUdfTimestamp(const std::tm& time, int32_t utcOffsetMinutes) {
   TimestampRecord record{};
   // The zone is a signed 12-bit minute count.
-  record.typeAndTimezone =
-      static_cast<uint16_t>(kTypeLocalTime | (UtcOffsetMinutesAt(time) & kTimezoneMask));
+  record.typeAndTimezone = static_cast<uint16_t>(kTypeLocalTime | (utcOffsetMinutes & kTimezoneMask));
   record.year = static_cast<int16_t>(time.tm_year + 1900);
   record.month = static_cast<uint8_t>(time.tm_mon + 1);
   record.day = static_cast<uint8_t>(time.tm_mday);

@@ -34,6 +34,9 @@ inline constexpr int16_t kUnknownTimezone = -2047;
 // instant the timestamp records, so that half-hour zones and a summer time other than the
 // current one come out right; kUnknownTimezone when that instant has no known offset.
 TimestampRecord MakeUdfTimestamp(const std::tm& time);
+// The same for a local time whose offset from UTC, in minutes, is already known (a local time
+// record from the system has it), which spares converting the time back to find it.
+TimestampRecord MakeUdfTimestamp(const std::tm& time, int32_t utcOffsetMinutes);
 // The same into a 12-byte field.
 void MakeUdfTimestamp(unsigned char* field, const std::tm& time);
 
