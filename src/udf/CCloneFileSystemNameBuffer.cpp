@@ -1,5 +1,7 @@
 #include "udf/CCloneFileSystemNameBuffer.h"
 
+#include <algorithm>
+
 namespace udf {
 
 CCloneFileSystemNameBuffer::CCloneFileSystemNameBuffer(const CFileSystemNameBuffer* source) {
@@ -8,12 +10,12 @@ CCloneFileSystemNameBuffer::CCloneFileSystemNameBuffer(const CFileSystemNameBuff
   const unsigned char* data = source->GetData();
   if (!data) return;
   m_length = source->GetLength();
-  m_storage.assign(data, data + m_length);
-  m_storage.resize(m_length + kTerminatorBytes, 0);
+  m_storage = std::make_unique<unsigned char[]>(size_t{m_length} + kTerminatorBytes);
+  std::copy(data, data + m_length, m_storage.get());
 }
 
 const unsigned char* CCloneFileSystemNameBuffer::GetData() const {
-  return m_length == 0 ? nullptr : m_storage.data();
+  return m_length == 0 ? nullptr : m_storage.get();
 }
 
 uint32_t CCloneFileSystemNameBuffer::GetLength() const { return m_length; }

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "udfgen/CFileSystemNameBuffer.h"
 
@@ -27,7 +27,8 @@ class CCloneFileSystemNameBuffer : public CFileSystemNameBuffer {
  private:
   static constexpr uint32_t kTerminatorBytes = 2;
 
-  std::vector<unsigned char> m_storage;
+  // Every file entry and identifier holds a copy: no room beyond the bytes.
+  std::unique_ptr<unsigned char[]> m_storage;
   uint32_t m_length = 0;
   uint32_t m_encoding = kEmptyCopyEncoding;
 };

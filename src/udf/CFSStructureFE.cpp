@@ -23,10 +23,6 @@ constexpr uint32_t kErrorIconResource = 32513;
 // Ids below this are the root's and its streams' own, recorded as they are.
 constexpr uint64_t kReservedUniqueIds = 16;
 
-std::wstring EntryName(const CFileSystemNameBuffer* name) {
-  return L"File Entry: " + NameBufferToWideString(name);
-}
-
 }  // namespace
 
 CFSStructureFE::CFSStructureFE(boost::shared_ptr<IPartition> partition,
@@ -35,12 +31,16 @@ CFSStructureFE::CFSStructureFE(boost::shared_ptr<IPartition> partition,
                                uint32_t icbFlags, const FileEntryTimes& times, uint64_t uniqueId,
                                uint8_t entryFlag, const CFileSystemNameBuffer* name,
                                bool makeWritable)
-    : CFSStructurePartitionMember(EntryName(name), std::move(partition)),
+    : CFSStructurePartitionMember(std::move(partition)),
       m_settings{revisionFields, osClass, makeWritable, withExtendedAttributes, extended, times,
                  fileType, icbFlags},
       m_uniqueId(uniqueId),
       m_entryFlag(entryFlag),
       m_name(name) {}
+
+std::wstring CFSStructureFE::GetName() const {
+  return L"File Entry: " + NameBufferToWideString(&m_name);
+}
 
 int64_t CFSStructureFE::GetSize(const IPositionManager&, int64_t blockSize) const {
   return blockSize;

@@ -30,6 +30,8 @@ class CFSStructureFE : public CFSStructurePartitionMember, public IFileEntryExte
                  uint32_t icbFlags, const FileEntryTimes& times, uint64_t uniqueId,
                  uint8_t entryFlag, const CFileSystemNameBuffer* name, bool makeWritable);
 
+  // After the name copied at construction.
+  std::wstring GetName() const override;
   // One block.
   int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
   // The descriptor, then zeros to the end of the block. An entry whose descriptor outgrew the

@@ -122,13 +122,17 @@ CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
                                  boost::shared_ptr<IPartition> partition,
                                  const RevisionFields* revisionFields, uint8_t characteristics,
                                  uint8_t osClass)
-    : CFSStructurePartitionMember(L"FID: " + NameBufferToWideString(name), std::move(partition)),
+    : CFSStructurePartitionMember(std::move(partition)),
       m_entry(std::move(entry)),
       m_name(name),
       m_revisionFields(revisionFields),
       m_characteristics(characteristics),
       m_osClass(osClass) {
   if (m_entry) m_entry->AddLink();
+}
+
+std::wstring CFSStructureFID::GetName() const {
+  return L"FID: " + NameBufferToWideString(&m_name);
 }
 
 int64_t CFSStructureFID::GetSize(const IPositionManager& pm, int64_t blockSize) const {

@@ -43,6 +43,8 @@ class CFSStructureFID : public CFSStructurePartitionMember {
                   boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
                   uint8_t characteristics, uint8_t osClass);
 
+  // After the name copied at construction.
+  std::wstring GetName() const override;
   // Throws std::runtime_error without an entry.
   int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
   // Exactly the descriptor's bytes; false without an entry.

@@ -17,7 +17,7 @@ CFSStructureFileExtent::CFSStructureFileExtent(boost::shared_ptr<IPartition> par
                                                std::unique_ptr<IFileDataSource> source,
                                                IFileEntryExtents* fileEntry, int extentType,
                                                const IFSStructureUDF* after)
-    : CFSStructurePartitionMember(NameOf(source.get()), std::move(partition)),
+    : CFSStructurePartitionMember(std::move(partition)),
       m_source(std::move(source)),
       m_fileEntry(fileEntry),
       m_extentType(extentType) {
@@ -25,6 +25,10 @@ CFSStructureFileExtent::CFSStructureFileExtent(boost::shared_ptr<IPartition> par
   if (m_fileEntry) {
     m_fileEntry->InsertExtentAfter(std::make_unique<CStructExtent>(this, m_extentType), after);
   }
+}
+
+std::wstring CFSStructureFileExtent::GetName() const {
+  return HasStoredName() ? CFSStructurePartitionMember::GetName() : NameOf(m_source.get());
 }
 
 int64_t CFSStructureFileExtent::GetSize(const IPositionManager&, int64_t) const {
@@ -59,6 +63,8 @@ IFSStructureUDF* CFSStructureFileExtent::SplitAt(int64_t offset, const IPosition
 IFileDataSource* CFSStructureFileExtent::GetDataSource() const { return m_source.get(); }
 
 void CFSStructureFileExtent::SetDataSource(std::unique_ptr<IFileDataSource> source) {
+  // The extent keeps the name of the source it was made with.
+  if (!HasStoredName()) StoreName(NameOf(m_source.get()));
   m_source = std::move(source);
 }
 

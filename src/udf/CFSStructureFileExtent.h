@@ -19,6 +19,8 @@ class CFSStructureFileExtent : public CFSStructurePartitionMember, public ISplit
                          std::unique_ptr<IFileDataSource> source, IFileEntryExtents* fileEntry,
                          int extentType, const IFSStructureUDF* after);
 
+  // The name of the source the extent was made with.
+  std::wstring GetName() const override;
   // The source's size; position and block size do not matter.
   int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
   bool Write(const IPositionManager& pm, IDataReceiver& receiver, int64_t blockSize) override;

@@ -10,8 +10,16 @@ namespace udf {
 class CFSStructurePartitionMember : public CFSStructureUDF {
  public:
   CFSStructurePartitionMember(std::wstring name, boost::shared_ptr<IPartition> partition);
+  template <size_t N>
+  CFSStructurePartitionMember(const wchar_t (&literalName)[N],
+                              boost::shared_ptr<IPartition> partition)
+      : CFSStructureUDF(literalName), m_partition(std::move(partition)) {}
 
   const boost::shared_ptr<IPartition>& GetPartition() const { return m_partition; }
+
+ protected:
+  // For a subclass that gives its name itself.
+  explicit CFSStructurePartitionMember(boost::shared_ptr<IPartition> partition);
 
  private:
   boost::shared_ptr<IPartition> m_partition;

@@ -16,10 +16,19 @@ constexpr int kOriginTextNumber = 1;
 
 }  // namespace
 
-CFSStructureUDF::CFSStructureUDF(std::wstring name)
-    : m_id(g_nextStructureId++), m_name(std::move(name)) {}
+CFSStructureUDF::CFSStructureUDF() : m_id(g_nextStructureId++) {}
 
-std::wstring CFSStructureUDF::GetName() const { return m_name; }
+CFSStructureUDF::CFSStructureUDF(std::wstring name) : CFSStructureUDF() {
+  StoreName(std::move(name));
+}
+
+void CFSStructureUDF::StoreName(std::wstring name) {
+  m_ownName = std::make_unique<const std::wstring>(std::move(name));
+}
+
+std::wstring CFSStructureUDF::GetName() const {
+  return m_ownName ? *m_ownName : std::wstring(m_literalName);
+}
 
 std::wstring CFSStructureUDF::GetOrigin() const {
   return GetErrorLibraryText(L"UDF2", kOriginTextNumber);

@@ -46,8 +46,7 @@ void InvalidateChain(const StructureTreeNode* node) {
 CStructureTree::CStructureTree(int64_t blockSize) : m_blockSize(blockSize) {}
 
 CStructureTree::~CStructureTree() {
-  for (auto& entry : m_index) entry.second.structure.reset();
-  m_index.clear();
+  m_index.ForEachInIdOrder([](Node& node) { node.structure.reset(); });
 }
 
 // ---- look-up ------------------------------------------------------------------------------
@@ -56,8 +55,7 @@ CStructureTree::~CStructureTree() {
 // belong to this tree, so handing them out for change is safe.
 CStructureTree::Node* CStructureTree::Find(const IFSStructureUDF* structure) const {
   if (!structure) return nullptr;
-  auto found = m_index.find(structure->GetId());
-  return found == m_index.end() ? nullptr : const_cast<Node*>(&found->second);
+  return m_index.Find(structure->GetId());
 }
 
 CStructureTree::Node& CStructureTree::FindOrThrow(const IFSStructureUDF* structure,
@@ -143,7 +141,7 @@ void CStructureTree::RequireNewChild(const IFSStructureUDF* child) const {
 }
 
 CStructureTree::Node& CStructureTree::CreateNode(IFSStructureUDF* child, int64_t position) {
-  Node& node = m_index[child->GetId()];
+  Node& node = m_index.Create(child->GetId());
   node.structure.reset(child);
   node.position = position;
   return node;
@@ -234,7 +232,7 @@ void CStructureTree::EraseNode(Node* node) {
   Unlink(node);
   if (m_lastFound == node) m_lastFound = nullptr;
   std::unique_ptr<IFSStructureUDF> structure = std::move(node->structure);
-  m_index.erase(structure->GetId());
+  m_index.Remove(structure->GetId());
 }
 
 void CStructureTree::erase(const IFSStructureUDF* structure) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "udf/IPositionManager.h"
 #include "udf/IStructureTree.h"
+#include "udf/StructureNodeIndex.h"
 #include "udf/StructureTreeNode.h"
 
 namespace udf {
@@ -70,8 +70,8 @@ class CStructureTree : public IPositionManager, public IStructureTree {
   const Node* ChildAtBySearch(const Node* parent, int64_t relative) const;
   const Node* SearchCovering(const Node* first, int64_t position) const;
 
-  // Nodes in id order, that is in the order their structures were created.
-  std::map<uint64_t, Node> m_index;
+  // Nodes by structure id; ascending ids are the order the structures were created in.
+  StructureNodeIndex m_index;
   int64_t m_blockSize;
   Node m_root;
   // Top-level structures are not added in ascending position (composites register at 0 before

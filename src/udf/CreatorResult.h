@@ -1,6 +1,6 @@
 #pragma once
-#include <list>
 #include <utility>
+#include <vector>
 
 class CFileItem;
 class CFixateSectors;
@@ -15,8 +15,9 @@ class IFSStructureUDF;
 
 // One extent of a file's data and the host item it belongs to.
 using FileExtentPair = std::pair<CFileItem*, CFSStructureFileExtent*>;
-// In placement order; the fixed-address step moves pairs inside it, so it is a list.
-using FileExtentList = std::list<FileExtentPair>;
+// In placement order. One pair per extent of every file lives as long as the image is written,
+// so the pairs lie side by side.
+using FileExtentList = std::vector<FileExtentPair>;
 
 // What the creator builds and leaves to the composer to place. The record owns nothing but
 // where said: the structure tree owns the structures, and every pointer starts null.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class CFileItem;
@@ -9,6 +10,10 @@ namespace udf {
 
 class CFSStructureFE;
 class IFSStructureUDF;
+
+// The entry of each item with new data. Looked up by item only, one per file; where the order
+// shows, it is taken by item address.
+using NewEntryMap = std::unordered_map<CFileItem*, CFSStructureFE*>;
 
 // What the compilation walk counts and collects for the steps of the creator that follow it.
 struct CreatorWalkContext {
@@ -19,7 +24,7 @@ struct CreatorWalkContext {
   // Items whose data lies in an earlier session but that got a new entry.
   std::map<CFileItem*, CFSStructureFE*> importedEntries;
   // Items with new data.
-  std::map<CFileItem*, CFSStructureFE*> newEntries;
+  NewEntryMap newEntries;
   CFSStructureFE* nonAllocatableSpaceEntry = nullptr;
   // The structures that get virtual addresses, in the order they get them.
   std::vector<IFSStructureUDF*> virtualAddressList;

@@ -1,6 +1,7 @@
 #include "udf/FileDataPlacement.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "udf/CDummyDataSource.h"
@@ -67,7 +68,8 @@ bool HasPlaceableSize(const FileDataScope& scope, CFileItem* item) {
   return true;
 }
 
-bool PlaceItem(const FileDataScope& scope, CFileItem* item, std::set<CFileItem*>& placed) {
+bool PlaceItem(const FileDataScope& scope, CFileItem* item,
+               std::unordered_set<CFileItem*>& placed) {
   // A chain that comes back to an item would never end, and an item placed twice would give its
   // entry its data twice.
   if (!placed.insert(item).second) return RefuseItem(item, L"is listed twice", __LINE__);
@@ -81,14 +83,16 @@ bool PlaceItem(const FileDataScope& scope, CFileItem* item, std::set<CFileItem*>
   return AddFileDataExtents(scope, item, entry);
 }
 
-// An item of the walk left out of both lists would read as an empty file.
-bool EveryItemPlaced(const FileDataScope& scope, const std::set<CFileItem*>& placed) {
+// An item of the walk left out of both lists would read as an empty file. Of several, the one
+// at the lowest address is named.
+bool EveryItemPlaced(const FileDataScope& scope, const std::unordered_set<CFileItem*>& placed) {
+  CFileItem* lost = nullptr;
   for (const auto& [item, entry] : *scope.newEntries) {
-    if (!placed.count(item) && item->GetDataSize() != 0) {
-      return RefuseItem(item, L"is in no data list, so its data would be lost", __LINE__);
-    }
+    if (placed.count(item) || (lost && std::less<CFileItem*>()(lost, item))) continue;
+    if (item->GetDataSize() != 0) lost = item;
   }
-  return true;
+  if (!lost) return true;
+  return RefuseItem(lost, L"is in no data list, so its data would be lost", __LINE__);
 }
 
 void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t size) {
@@ -104,12 +108,14 @@ void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t 
 }  // namespace
 
 bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB) {
-  std::set<CFileItem*> placed;
+  std::unordered_set<CFileItem*> placed;
+  placed.reserve(scope.newEntries->size());
   return PlaceFileData(scope, listB, placed) && PlaceFileData(scope, listA, placed) &&
          EveryItemPlaced(scope, placed);
 }
 
-bool PlaceFileData(const FileDataScope& scope, CFileItem* list, std::set<CFileItem*>& placed) {
+bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
+                   std::unordered_set<CFileItem*>& placed) {
   for (CFileItem* item = list; item; item = item->GetNext()) {
     if (!PlaceItem(scope, item, placed)) return false;
   }

@@ -1,10 +1,10 @@
 #pragma once
 #include <boost/shared_ptr.hpp>
-#include <map>
 #include <memory>
-#include <set>
+#include <unordered_set>
 
 #include "udf/CreatorResult.h"
+#include "udf/CreatorWalkContext.h"
 
 class CFileItem;
 class GeneratorParameters;
@@ -28,7 +28,7 @@ struct FileDataScope {
   CFSStructureCompositeP* data = nullptr;
   boost::shared_ptr<IPartition> physicalPartition;
   // The walk's entries of the items with new data.
-  const std::map<CFileItem*, CFSStructureFE*>* newEntries = nullptr;
+  const NewEntryMap* newEntries = nullptr;
   // Receives one pair per extent, in placement order.
   FileExtentList* extents = nullptr;
   // Alignment paddings are free space in it; may be null.
@@ -47,7 +47,8 @@ struct FileDataScope {
 bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB);
 
 // One list; placed collects the items placed so far.
-bool PlaceFileData(const FileDataScope& scope, CFileItem* list, std::set<CFileItem*>& placed);
+bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
+                   std::unordered_set<CFileItem*>& placed);
 
 // The item's data as extents of at most 2^30 - B bytes (one, of length 0, for an empty file),
 // then a padding to a block; a real-time file is then filled up to its ECC block with allocated

@@ -424,7 +424,10 @@ bool UDFCreator::PlaceData() {
   scope.rules = &m_rules;
   scope.serialisationProgress = m_serialisationProgress;
   scope.fileHolder = std::make_shared<CItemFileHolder>();
-  return PlaceAllFileData(scope, m_parameters.dataListA, m_parameters.dataListB);
+  const bool placed = PlaceAllFileData(scope, m_parameters.dataListA, m_parameters.dataListB);
+  // No extent is added after this; the room the list grew into beyond them is given back.
+  m_result.fileExtents.shrink_to_fit();
+  return placed;
 }
 
 void UDFCreator::CloseMetadata() {

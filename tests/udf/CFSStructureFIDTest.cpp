@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstdint>
 #include <memory>
@@ -122,6 +123,14 @@ class FileIdentifierStructure : public ::testing::Test {
  private:
   int64_t m_nextBlock = 10;
 };
+
+TEST_F(FileIdentifierStructure, IsNamedAfterItsOwnCopyOfTheName) {
+  std::vector<unsigned char> name = BigEndian(u"readme");
+  const CConstFileSystemNameBuffer buffer(name.data(), static_cast<uint32_t>(name.size()), 1);
+  CFSStructureFID* identifier = PlacedIdentifier(&buffer, 0x03);
+  std::fill(name.begin(), name.end(), 0);
+  EXPECT_EQ(identifier->GetName(), L"FID: readme");
+}
 
 TEST_F(FileIdentifierStructure, RecordsTheNamedEntryAndItsOwnPlace) {
   const std::vector<unsigned char> name = BigEndian(u"readme");

@@ -90,6 +90,15 @@ TEST_F(CFSStructureFileExtentTest, ANewSourceReplacesAndDeletesTheOld) {
   EXPECT_EQ(extent.GetSize(m_tree, kBlock), 300);
 }
 
+TEST_F(CFSStructureFileExtentTest, KeepsTheNameOfTheSourceItWasMadeWithAcrossReplacements) {
+  auto extent = ItemExtent(nullptr);
+  const std::wstring name = extent->GetName();
+  EXPECT_FALSE(name.empty());
+  extent->SetDataSource(std::make_unique<udf::CDummyDataSource>(300));
+  extent->SetDataSource(std::make_unique<udf::CDummyDataSource>(200));
+  EXPECT_EQ(extent->GetName(), name);
+}
+
 TEST_F(CFSStructureFileExtentTest, TheFileEntryListsItBehindTheExtentOfAfter) {
   TestFileEntry entry;
   SizedStructure unlisted(10);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +101,7 @@ struct DataPlacement {
   udf::CreatorLayoutRules rules;
   boost::shared_ptr<udf::PhysicalPartition> partition;
   udf::CFSStructureCompositeP* data;
-  std::map<CFileItem*, udf::CFSStructureFE*> entries;
+  udf::NewEntryMap entries;
   udf::FileExtentList extents;
   udf::FileDataScope scope;
   std::vector<std::unique_ptr<CompilationTestItem>> items;
@@ -255,6 +255,23 @@ TEST(FileDataPlacement, LeavesAnEmptyItemOutOfTheListsAlone) {
   CompilationTestItem* empty = placement.File(L"empty", 0);
   EXPECT_TRUE(placement.Place(placement.File(L"listed", 1)));
   EXPECT_TRUE(placement.ExtentsOf(empty).empty());
+}
+
+// The same item is named whatever order the entries are kept in.
+TEST(FileDataPlacement, OfSeveralItemsInNoListNamesTheOneAtTheLowestAddress) {
+  DataPlacement placement;
+  std::vector<CompilationTestItem*> lost;
+  for (int i = 0; i < 8; ++i) {
+    placement.File(L"empty" + std::to_wstring(i), 0);
+    lost.push_back(placement.File(L"lost" + std::to_wstring(i), 1));
+  }
+  CompilationTestItem* first = *std::min_element(lost.begin(), lost.end(), std::less<>());
+  EXPECT_FALSE(placement.Place(placement.File(L"listed", 1)));
+  const std::vector<ErrorEntry> errors = ErrorEntries(*ERRMyList());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text.find(L"\"" + std::wstring(first->GetName()) + L"\""), std::wstring::npos)
+      << errors[0].text;
+  ERRMyList()->RemoveAll();
 }
 
 TEST(FileDataPlacement, TakesAFileJustSmallerThanTheMedium) {
