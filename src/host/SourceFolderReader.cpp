@@ -131,7 +131,7 @@ void SourceFolderReader::AddFile(int folderDescriptor, CHostFolderItem& folder, 
   std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
   if (!widePath) return Warn("skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
   if (!MayRead(folderDescriptor, name.c_str(), R_OK)) return Fail(relativePath, errno);
-  auto file = std::make_unique<CHostFileItem>(&m_root, std::move(*widePath), status);
+  auto file = std::make_unique<CHostFileItem>(&m_root, std::move(*widePath), status, m_contents.fileCount);
   CHostFileItem* added = file.get();
   folder.AddChild(std::move(file));
   if (m_lastFile) {
