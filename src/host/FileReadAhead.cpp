@@ -73,7 +73,7 @@ std::optional<std::vector<unsigned char>> FileReadAhead::Take(const CHostFileIte
   }
   if (SlotAt(index)->file != &file) return std::nullopt;
   DropBefore(index);
-  // The worker on it is about as far as an ordinary open would get, and nearer the end.
+  // Waiting for the worker already reading the file costs no more than opening it a second time.
   m_finished.wait(lock, [&] {
     const Slot* slot = SlotAt(index);
     return !slot || slot->state != State::kReading;

@@ -80,6 +80,7 @@ class FileReadAhead {
   std::deque<Slot> m_window;
   uint64_t m_windowStart;
   const CHostFileItem* m_next;
+  // The first file no worker took yet, unless the window has moved past it since.
   uint64_t m_nextToRead;
   uint64_t m_reservedBytes = 0;
   unsigned m_reading = 0;
