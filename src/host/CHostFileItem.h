@@ -1,5 +1,6 @@
 #pragma once
 #include "host/CHostItem.h"
+#include "host/SourceRoot.h"
 
 // A regular file of the source folder; the files form the compilation's data list in the order
 // of the walk.
@@ -12,11 +13,23 @@ class CHostFileItem : public CHostItem {
   CFileItem* GetFileItem() override { return this; }
   CFileItem* GetNext() override { return m_next; }
   // A file the caller owns; one that cannot be opened answers the reason on every operation.
+  // The content the read-ahead prepared is taken when there is some.
   PFile* OpenData() override;
 
   void SetNext(CHostFileItem* next) { m_next = next; }
+  // The file's place in the data list, counted from 0.
+  void SetDataListIndex(uint64_t index) { m_dataListIndex = index; }
+
+  // Read-only views for the read-ahead's workers, which must not call the generator's interface.
+  const CHostFileItem* NextFile() const { return m_next; }
+  uint64_t DataListIndex() const { return m_dataListIndex; }
+  // The size the walk found.
+  uint64_t WalkSize() const { return static_cast<uint64_t>(m_size); }
+  // The file opened beneath the source folder, as every reader of its data opens it.
+  SourceRoot::OpenedFile OpenSource() const;
 
  private:
   int64_t m_size;
+  uint64_t m_dataListIndex = 0;
   CHostFileItem* m_next = nullptr;
 };

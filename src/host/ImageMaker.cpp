@@ -11,6 +11,7 @@
 #include "host/CHostProgress.h"
 #include "host/CSimulatedRecorder.h"
 #include "host/ErrorListText.h"
+#include "host/FileReadAhead.h"
 #include "host/ImagePath.h"
 #include "host/Interruption.h"
 #include "host/ProgressBar.h"
@@ -38,6 +39,8 @@ std::string Blocks(uint64_t blocks) {
 
 int ImageMaker::Run() {
   if (!ReadSource()) return NotMade();
+  // Made before the generator, so it goes after it: the generator's producer reads through it.
+  FileReadAhead readAhead(*m_root, m_contents.firstFile);
   // The generator keeps pointers to the host's objects until it is destroyed, so they are made
   // before it and go after it.
   CSimulatedRecorder recorder(*m_options.medium);

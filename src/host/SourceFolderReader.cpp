@@ -219,7 +219,7 @@ void SourceFolderReader::AddToDataList(CHostFileItem& file) {
     m_contents.firstFile = &file;
   }
   m_lastFile = &file;
-  ++m_contents.fileCount;
+  file.SetDataListIndex(m_contents.fileCount++);
   m_contents.dataBytes += static_cast<uint64_t>(file.GetDataSize());
 }
 

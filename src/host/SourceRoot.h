@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+class FileReadAhead;
+
 // The source folder, held open for the whole run: every file of the image is opened beneath it,
 // so a folder or link that is swapped in after the walk cannot lead the reads out of it.
 class SourceRoot {
@@ -35,9 +37,15 @@ class SourceRoot {
   // -1 with errno set when it cannot be opened. The source folder itself is the empty path.
   int OpenFolder(const std::string& relativePath) const;
 
+  // The read-ahead whose prepared contents the files beneath the folder are read from first, or
+  // null. It registers itself before the transfer starts and leaves after the transfer ended.
+  FileReadAhead* ReadAhead() const { return m_readAhead; }
+  void SetReadAhead(FileReadAhead* readAhead) { m_readAhead = readAhead; }
+
  private:
   int m_descriptor = -1;
   int m_openError = 0;
   std::string m_path;
   std::wstring m_widePath;
+  FileReadAhead* m_readAhead = nullptr;
 };
