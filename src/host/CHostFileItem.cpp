@@ -5,8 +5,8 @@
 #include "host/FileReadAhead.h"
 #include "platform/PathEncoding.h"
 
-CHostFileItem::CHostFileItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status)
-    : CHostItem(root, std::move(relativePath), status), m_size(status.st_size) {}
+CHostFileItem::CHostFileItem(const SourceRoot* root, const wchar_t* relativePath, const struct stat& status)
+    : CHostItem(root, relativePath, status), m_size(status.st_size) {}
 
 PFile* CHostFileItem::OpenData() {
   if (FileReadAhead* readAhead = Root()->ReadAhead()) {

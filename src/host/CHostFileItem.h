@@ -6,7 +6,7 @@
 // of the walk.
 class CHostFileItem : public CHostItem {
  public:
-  CHostFileItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status);
+  CHostFileItem(const SourceRoot* root, const wchar_t* relativePath, const struct stat& status);
 
   int64_t GetSize() override { return m_size; }
   int64_t GetDataSize() override { return m_size; }
@@ -17,8 +17,10 @@ class CHostFileItem : public CHostItem {
   PFile* OpenData() override;
 
   void SetNext(CHostFileItem* next) { m_next = next; }
-  // The file's place in the data list, counted from 0.
-  void SetDataListIndex(uint64_t index) { m_dataListIndex = index; }
+  // The file's place in the data list, counted from 0. Kept in 32 bits, where it costs no room: the
+  // read-ahead checks the item it finds at a place too, so past 2^32 files, which no memory holds
+  // anyway, files would only take the ordinary path.
+  void SetDataListIndex(uint64_t index) { m_dataListIndex = static_cast<uint32_t>(index); }
 
   // Read-only views for the read-ahead's workers, which must not call the generator's interface.
   const CHostFileItem* NextFile() const { return m_next; }
@@ -29,7 +31,7 @@ class CHostFileItem : public CHostItem {
   SourceRoot::OpenedFile OpenSource() const;
 
  private:
+  uint32_t m_dataListIndex = 0;
   int64_t m_size;
-  uint64_t m_dataListIndex = 0;
   CHostFileItem* m_next = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "host/CHostFolderItem.h"
 
-CFileSystemItem* CHostFolderItem::GetFirstChild() {
-  return m_children.empty() ? nullptr : m_children.front().get();
+CHostFolderItem::~CHostFolderItem() {
+  // One child at a time: letting each child destroy the next would nest as deep as the folder
+  // has children.
+  std::unique_ptr<CHostItem> child = std::move(m_firstChild);
+  while (child) child = child->TakeNextSibling();
 }
 
 CFileSystemItem* CHostFolderItem::GetNextChild(CFileSystemItem* child) {
@@ -11,6 +14,12 @@ CFileSystemItem* CHostFolderItem::GetNextChild(CFileSystemItem* child) {
 }
 
 void CHostFolderItem::AddChild(std::unique_ptr<CHostItem> child) {
-  if (!m_children.empty()) m_children.back()->SetNextSibling(child.get());
-  m_children.push_back(std::move(child));
+  CHostItem* added = child.get();
+  if (m_lastChild) {
+    m_lastChild->SetNextSibling(std::move(child));
+  } else {
+    m_firstChild = std::move(child);
+  }
+  m_lastChild = added;
+  ++m_childCount;
 }

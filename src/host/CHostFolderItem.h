@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "host/CHostItem.h"
 
@@ -8,18 +8,23 @@
 class CHostFolderItem : public CHostItem {
  public:
   using CHostItem::CHostItem;
+  CHostFolderItem(const CHostFolderItem&) = delete;
+  CHostFolderItem& operator=(const CHostFolderItem&) = delete;
+  ~CHostFolderItem() override;
 
   int64_t GetSize() override { return 0; }
   int64_t GetDataSize() override { return 0; }
-  CFileSystemItem* GetFirstChild() override;
+  CFileSystemItem* GetFirstChild() override { return m_firstChild.get(); }
   CFileSystemItem* GetNextChild(CFileSystemItem* child) override;
   CFileItem* GetFileItem() override { return nullptr; }
   PFile* OpenData() override { return nullptr; }
 
   void AddChild(std::unique_ptr<CHostItem> child);
-  size_t ChildCount() const { return m_children.size(); }
-  CHostItem& Child(size_t index) const { return *m_children[index]; }
+  size_t ChildCount() const { return m_childCount; }
+  CHostItem* FirstChild() const { return m_firstChild.get(); }
 
  private:
-  std::vector<std::unique_ptr<CHostItem>> m_children;
+  std::unique_ptr<CHostItem> m_firstChild;
+  CHostItem* m_lastChild = nullptr;
+  size_t m_childCount = 0;
 };

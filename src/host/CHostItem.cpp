@@ -7,9 +7,9 @@
 #include "portable/TextConversion.h"
 #include "udfgen/IStrollingString.h"
 
-CHostItem::CHostItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status)
+CHostItem::CHostItem(const SourceRoot* root, const wchar_t* relativePath, const struct stat& status)
     : m_root(root),
-      m_relativePath(std::move(relativePath)),
+      m_relativePath(relativePath),
       m_modified(status.st_mtim.tv_sec),
       m_accessed(status.st_atim.tv_sec),
       m_changed(status.st_ctim.tv_sec) {}
@@ -23,22 +23,26 @@ std::wstring_view CHostItem::EntryName() const {
 }
 
 std::wstring CHostItem::AbsolutePath() const {
-  if (m_relativePath.empty()) return m_root->WidePath();
+  if (*m_relativePath == L'\0') return m_root->WidePath();
   return m_root->WidePath() + L"/" + m_relativePath;
 }
 
 CFileSystemNameBuffer* CHostItem::GetNameBuffer(uint32_t selector) {
   if (selector > kSixteenBitName) return nullptr;
-  std::unique_ptr<LentName>& lent = m_lent[selector];
-  if (!lent) lent.reset(new LentName{CHostNameBuffer(NameBytes(selector), selector), 0});
+  if (!m_lent) m_lent = std::make_unique<LentNames>();
+  std::optional<LentName>& lent = m_lent->names[selector];
+  if (!lent) lent.emplace(LentName{CHostNameBuffer(NameBytes(selector), selector), 0});
   ++lent->borrowers;
   return &lent->buffer;
 }
 
 void CHostItem::ReleaseNameBuffer(uint32_t selector) {
-  if (selector > kSixteenBitName || !m_lent[selector]) return;
+  if (selector > kSixteenBitName || !m_lent || !m_lent->names[selector]) return;
+  std::optional<LentName>& lent = m_lent->names[selector];
   // Names are made again when asked for: a large folder keeps no names the generator put down.
-  if (--m_lent[selector]->borrowers == 0) m_lent[selector].reset();
+  if (--lent->borrowers != 0) return;
+  lent.reset();
+  if (!m_lent->names[kEightBitName] && !m_lent->names[kSixteenBitName]) m_lent.reset();
 }
 
 std::vector<unsigned char> CHostItem::NameBytes(uint32_t selector) {

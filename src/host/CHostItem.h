@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/CHostNameBuffer.h"
@@ -20,14 +22,14 @@ class CHostItem : public CISO9660Item {
   static constexpr uint32_t kEightBitName = CHostNameBuffer::kEightBit;
   static constexpr uint32_t kSixteenBitName = CHostNameBuffer::kSixteenBitBigEndian;
 
-  // The root has an empty relative path.
-  CHostItem(const SourceRoot* root, std::wstring relativePath, const struct stat& status);
+  // The root has an empty relative path. The path is not copied: it must outlive the item.
+  CHostItem(const SourceRoot* root, const wchar_t* relativePath, const struct stat& status);
   ~CHostItem() override;
 
-  const wchar_t* GetName() override { return m_relativePath.c_str(); }
+  const wchar_t* GetName() override { return m_relativePath; }
   // The last component of the relative path.
   std::wstring_view EntryName() const;
-  const std::wstring& RelativePath() const { return m_relativePath; }
+  std::wstring_view RelativePath() const { return m_relativePath; }
   // The absolute path, for messages and for the generator's errors.
   std::wstring AbsolutePath() const;
 
@@ -63,8 +65,10 @@ class CHostItem : public CISO9660Item {
   PFile* OpenReserved() override { return nullptr; }
   int IsForm2Data() override { return 0; }
 
-  CHostItem* NextSibling() const { return m_nextSibling; }
-  void SetNextSibling(CHostItem* sibling) { m_nextSibling = sibling; }
+  // Each item owns the sibling after it, so that a folder needs no list of its children.
+  CHostItem* NextSibling() const { return m_nextSibling.get(); }
+  void SetNextSibling(std::unique_ptr<CHostItem> sibling) { m_nextSibling = std::move(sibling); }
+  std::unique_ptr<CHostItem> TakeNextSibling() { return std::move(m_nextSibling); }
 
  protected:
   const SourceRoot* Root() const { return m_root; }
@@ -74,15 +78,20 @@ class CHostItem : public CISO9660Item {
     CHostNameBuffer buffer;
     uint32_t borrowers = 0;
   };
+  // Few items lend a name at any time, so both names hang off one pointer.
+  struct LentNames {
+    std::optional<LentName> names[2];
+  };
   std::vector<unsigned char> NameBytes(uint32_t selector);
 
+  // First, to fill the room the generator's base classes leave before the next 8-byte member.
+  uint32_t m_reservedStart = 0;
   const SourceRoot* m_root;
-  std::wstring m_relativePath;
+  const wchar_t* m_relativePath;
   int64_t m_modified;
   int64_t m_accessed;
   int64_t m_changed;
-  std::unique_ptr<LentName> m_lent[2];
-  CHostItem* m_nextSibling = nullptr;
-  uint32_t m_reservedStart = 0;
+  std::unique_ptr<LentNames> m_lent;
+  std::unique_ptr<CHostItem> m_nextSibling;
   uint32_t m_startSector = 0;
 };

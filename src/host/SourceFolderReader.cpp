@@ -89,7 +89,7 @@ FolderContents SourceFolderReader::Read() {
     m_contents.errors.push_back("cannot read " + Shown("") + ": " + std::strerror(errno));
     return std::move(m_contents);
   }
-  m_contents.root = std::make_unique<CHostFolderItem>(&m_root, std::wstring(), status);
+  m_contents.root = std::make_unique<CHostFolderItem>(&m_root, L"", status);
   FolderTask& root = AddTask(*m_contents.root, "");
   std::vector<std::jthread> helpers;
   for (unsigned index = 1; index < m_threadCount; ++index) helpers.emplace_back(&SourceFolderReader::RunWorker, this);
@@ -100,11 +100,20 @@ FolderContents SourceFolderReader::Read() {
 }
 
 void SourceFolderReader::RunWorker() {
+  // Each worker fills an arena of its own, so that storing a path takes no lock.
+  PathArena paths;
   while (FolderTask* task = NextTask()) {
+    task->paths = &paths;
     // A large folder takes a while to walk; an interrupted run need not finish it.
     if (InterruptSignal() == 0) ReadFolder(*task);
     FinishTask();
   }
+  KeepPaths(std::move(paths));
+}
+
+void SourceFolderReader::KeepPaths(PathArena&& paths) {
+  std::lock_guard lock(m_mutex);
+  m_contents.paths.Absorb(std::move(paths));
 }
 
 // The next folder to read, or null once every folder is read.
@@ -127,7 +136,7 @@ SourceFolderReader::FolderTask& SourceFolderReader::AddTask(CHostFolderItem& fol
   FolderTask* task;
   {
     std::lock_guard lock(m_mutex);
-    task = &m_tasks.emplace_back(FolderTask{&folder, std::move(relativePath), {}, {}});
+    task = &m_tasks.emplace_back(FolderTask{&folder, std::move(relativePath), nullptr, {}, {}});
     m_waiting.push_back(task);
   }
   m_changed.notify_one();
@@ -171,7 +180,7 @@ void SourceFolderReader::AddEntry(FolderTask& task, int folderDescriptor, const 
 void SourceFolderReader::AddFolder(FolderTask& task, const std::string& relativePath, const struct stat& status) {
   std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
   if (!widePath) return Warn(task, "skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
-  auto child = std::make_unique<CHostFolderItem>(&m_root, std::move(*widePath), status);
+  auto child = std::make_unique<CHostFolderItem>(&m_root, task.paths->Store(*widePath), status);
   CHostFolderItem& added = *child;
   task.folder->AddChild(std::move(child));
   task.subfolders.push_back(&AddTask(added, relativePath));
@@ -182,7 +191,7 @@ void SourceFolderReader::AddFile(FolderTask& task, int folderDescriptor, const s
   std::optional<std::wstring> widePath = platform::PathFromUtf8(relativePath);
   if (!widePath) return Warn(task, "skipping " + Shown(relativePath) + ": its name is not valid UTF-8");
   if (!MayRead(folderDescriptor, name.c_str(), R_OK)) return Fail(task, relativePath, errno);
-  task.folder->AddChild(std::make_unique<CHostFileItem>(&m_root, std::move(*widePath), status));
+  task.folder->AddChild(std::make_unique<CHostFileItem>(&m_root, task.paths->Store(*widePath), status));
 }
 
 void SourceFolderReader::SkipLink(FolderTask& task, int folderDescriptor, const std::string& name,
@@ -199,10 +208,10 @@ void SourceFolderReader::Assemble(FolderTask& task) {
       (message->error ? m_contents.errors : m_contents.warnings).push_back(std::move(message->text));
     }
   };
-  for (size_t index = 0; index < task.folder->ChildCount(); ++index) {
+  size_t index = 0;
+  for (CHostItem* child = task.folder->FirstChild(); child; child = child->NextSibling(), ++index) {
     emitUpTo(index);
-    CHostItem& child = task.folder->Child(index);
-    if (auto* file = dynamic_cast<CHostFileItem*>(&child)) {
+    if (auto* file = dynamic_cast<CHostFileItem*>(child)) {
       AddToDataList(*file);
     } else {
       ++m_contents.folderCount;

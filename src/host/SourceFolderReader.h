@@ -31,6 +31,8 @@ class SourceFolderReader {
   struct FolderTask {
     CHostFolderItem* folder;
     std::string relativePath;
+    // Where the items' paths go: the arena of the worker reading the folder.
+    PathArena* paths = nullptr;
     // The folder's subfolders, in the order of its children.
     std::vector<FolderTask*> subfolders;
     struct Message {
@@ -43,6 +45,8 @@ class SourceFolderReader {
   };
 
   void RunWorker();
+  // Hands the worker's paths over to the result.
+  void KeepPaths(PathArena&& paths);
   FolderTask* NextTask();
   void FinishTask();
   FolderTask& AddTask(CHostFolderItem& folder, std::string relativePath);
