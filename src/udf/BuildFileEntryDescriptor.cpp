@@ -131,10 +131,10 @@ void FillFixedFields(CUDF_ExtendedFileEntry& entry, const FileEntrySettings& set
   fields.fileLinkCount = static_cast<uint16_t>(std::min(linkCount, kMaxLinkCount));
   fields.uniqueId = uniqueId;
   const FileEntryTimes& times = settings.times;
-  fields.accessTime = TimestampOf(times.access);
-  fields.modificationTime = TimestampOf(times.modification);
+  fields.accessTime = TimestampOf(times.Access());
+  fields.modificationTime = TimestampOf(times.Modification());
   fields.creationTime = TimestampOf(times.Earliest());
-  fields.attributeTime = TimestampOf(times.attribute);
+  fields.attributeTime = TimestampOf(times.Attribute());
 }
 
 void SetLengths(CUDF_ExtendedFileEntry& entry, int64_t recordedLength, int64_t blockSize) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "portable/CPortableTime.h"
 
 class CFileSystemItem;
@@ -6,18 +8,29 @@ class CFileSystemItem;
 namespace udf {
 
 // The times a file entry records. An extended entry's creation time is the earliest of the four,
-// so that it never comes after a time the entry shows.
-struct FileEntryTimes {
-  CPortableTime access;
-  CPortableTime modification;
-  CPortableTime attribute;
-  // Read only as a candidate for the creation time.
-  CPortableTime other;
+// so that it never comes after a time the entry shows. Every entry of an image holds one, so
+// only the times' values are kept; the calendar forms are computed from them when written.
+class FileEntryTimes {
+ public:
+  FileEntryTimes() = default;
+  FileEntryTimes(const CPortableTime& access, const CPortableTime& modification,
+                 const CPortableTime& attribute, const CPortableTime& other);
 
   // Access, modification, then the item's own time for the other two.
   static FileEntryTimes OfItem(CFileSystemItem& item);
   static FileEntryTimes AllAt(const CPortableTime& time);
+
+  CPortableTime Access() const { return CPortableTime(m_access); }
+  CPortableTime Modification() const { return CPortableTime(m_modification); }
+  CPortableTime Attribute() const { return CPortableTime(m_attribute); }
   CPortableTime Earliest() const;
+
+ private:
+  int64_t m_access = 0;
+  int64_t m_modification = 0;
+  int64_t m_attribute = 0;
+  // Read only as a candidate for the creation time.
+  int64_t m_other = 0;
 };
 
 }  // namespace udf
