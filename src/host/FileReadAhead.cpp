@@ -82,14 +82,17 @@ std::optional<std::vector<unsigned char>> FileReadAhead::Take(const CHostFileIte
   std::optional<std::vector<unsigned char>> content;
   if (slot && slot->state == State::kRead) content = std::move(slot->content);
   DropBefore(index + 1);
+  const bool wakeWorkers = RunningLow();
   lock.unlock();
-  m_work.notify_one();
+  if (wakeWorkers) m_work.notify_all();
   return content;
 }
 
 void FileReadAhead::AwaitIdle() {
   std::unique_lock lock(m_mutex);
   if (m_workers.empty()) return;
+  // Workers left asleep above the low-water mark would never reach idle.
+  m_work.notify_all();
   m_finished.wait(lock, [&] { return Idle(); });
 }
 
@@ -118,11 +121,14 @@ void FileReadAhead::Work() {
     const uint64_t index = m_nextToRead++;
     ++m_reading;
     lock.unlock();
+    // Told only now, with the lock free, so that a woken waiter does not block on it at once.
+    m_finished.notify_all();
     std::optional<std::vector<unsigned char>> content = ReadWhole(file);
     lock.lock();
     --m_reading;
     Finish(index, std::move(content));
   }
+  m_finished.notify_all();
 }
 
 void FileReadAhead::Refill() {
@@ -139,6 +145,12 @@ void FileReadAhead::Refill() {
 bool FileReadAhead::CanRefill() const {
   if (!m_next || m_window.size() >= m_limits.filesAhead) return false;
   return !IsSmall(*m_next) || m_reservedBytes + m_next->WalkSize() <= m_limits.bytesAhead;
+}
+
+// Waking a worker for every file taken would cost the generator's thread a wake-up per file, so
+// the workers sleep until neither bound is more than half used.
+bool FileReadAhead::RunningLow() const {
+  return m_window.size() <= m_limits.filesAhead / 2 && m_reservedBytes <= m_limits.bytesAhead / 2;
 }
 
 bool FileReadAhead::IsSmall(const CHostFileItem& file) const {
@@ -165,7 +177,6 @@ void FileReadAhead::Finish(uint64_t index, std::optional<std::vector<unsigned ch
     slot->state = content ? State::kRead : State::kLeftToOrdinaryPath;
     if (content) slot->content = std::move(*content);
   }
-  m_finished.notify_all();
 }
 
 void FileReadAhead::DropBefore(uint64_t index) {

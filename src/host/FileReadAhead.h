@@ -60,6 +60,7 @@ class FileReadAhead {
   // Adds the files after the window while the bounds allow.
   void Refill();
   bool CanRefill() const;
+  bool RunningLow() const;
   bool IsSmall(const CHostFileItem& file) const;
   // The next file for a worker, or null.
   Slot* NextToRead();

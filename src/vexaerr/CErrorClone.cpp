@@ -15,6 +15,8 @@ std::wstring DescriptionLine(const IVexaError& error, uint32_t line, uint32_t de
   std::wstring buffer(kLineCapacity, L'\0');
   uint32_t length = error.GetDescriptionLine(line, detail, buffer.data(), kLineCapacity);
   buffer.resize(std::min(length, kLineCapacity - 1));
+  // A list can hold many clones, each line of which would otherwise keep the whole capacity.
+  buffer.shrink_to_fit();
   return buffer;
 }
 
