@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <thread>
 
@@ -91,12 +92,22 @@ FolderContents SourceFolderReader::Read() {
   }
   m_contents.root = std::make_unique<CHostFolderItem>(&m_root, L"", status);
   FolderTask& root = AddTask(*m_contents.root, "");
-  std::vector<std::jthread> helpers;
-  for (unsigned index = 1; index < m_threadCount; ++index) helpers.emplace_back(&SourceFolderReader::RunWorker, this);
+  std::vector<std::jthread> helpers = StartHelpers();
   RunWorker();
   helpers.clear();
   Assemble(root);
   return std::move(m_contents);
+}
+
+std::vector<std::jthread> SourceFolderReader::StartHelpers() {
+  std::vector<std::jthread> helpers;
+  try {
+    helpers.reserve(m_threadCount - 1);
+    while (helpers.size() + 1 < m_threadCount) helpers.emplace_back(&SourceFolderReader::RunWorker, this);
+  } catch (const std::exception&) {
+    // Fewer helpers only make the walk slower: the calling thread alone walks the whole folder.
+  }
+  return helpers;
 }
 
 void SourceFolderReader::RunWorker() {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/FolderContents.h"
@@ -44,6 +45,8 @@ class SourceFolderReader {
     std::vector<Message> messages;
   };
 
+  // The threads that walk beside the calling one; as many as the system lets start.
+  std::vector<std::jthread> StartHelpers();
   void RunWorker();
   // Hands the worker's paths over to the result.
   void KeepPaths(PathArena&& paths);

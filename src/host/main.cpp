@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "host/CommandLine.h"
 #include "host/ImageMaker.h"
@@ -13,6 +15,20 @@ constexpr int kBadCommandLine = 2;
 // generator converts several times for each file: naming the same zone file once spares a
 // hundred thousand files four hundred thousand stat calls.
 void FixTimeZoneFile() { setenv("TZ", ":/etc/localtime", 0); }
+
+// What the system refuses on the way (memory, a thread) ends the run with lines a person can read
+// instead of an abort; the temporary image is gone by the time the failure gets here.
+int MakeImage(const HostOptions& options) {
+  try {
+    return ImageMaker(options).Run();
+  } catch (const std::bad_alloc&) {
+    std::fputs("udfgen: error: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "udfgen: error: %s\n", failure.what());
+  }
+  std::fputs("udfgen: error: no image written\n", stderr);
+  return ImageMaker::kNotMade;
+}
 
 }  // namespace
 
@@ -33,5 +49,5 @@ int main(int argc, char* argv[]) {
   }
   FixTimeZoneFile();
   InstallInterruptHandlers();
-  return ImageMaker(commandLine.options).Run();
+  return MakeImage(commandLine.options);
 }

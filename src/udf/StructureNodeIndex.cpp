@@ -19,8 +19,10 @@ StructureNodeIndex::Node* StructureNodeIndex::Find(uint64_t id) const {
 
 bool StructureNodeIndex::CanWindowReach(uint64_t id) const {
   if (m_window.empty()) return true;
-  const uint64_t span = id < m_base ? m_base + m_window.size() - id : id - m_base + 1;
-  return span <= 2 * (m_count + 1) + kWindowSlack;
+  // The distance from id to the far end of the window, which cannot overflow: the window's last
+  // id is itself a 64-bit id. Ids at both ends of the range must not wrap into a small span.
+  const uint64_t distance = id < m_base ? (m_base - id) + (m_window.size() - 1) : id - m_base;
+  return distance < 2 * (m_count + 1) + kWindowSlack;
 }
 
 void StructureNodeIndex::WidenWindowTo(uint64_t id) {

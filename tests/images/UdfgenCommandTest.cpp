@@ -256,6 +256,28 @@ TEST_F(UdfgenCommand, AFileLargerThanTheMediumIsNamed) {
   EXPECT_FALSE(fs::exists(Image()));
 }
 
+// Near a process or cgroup limit the system refuses threads. A helper that cannot start leaves
+// its share of the work to the threads that did; a run that cannot go on at all says so and
+// leaves nothing behind, instead of aborting.
+TEST_F(UdfgenCommand, ThreadsTheSystemRefusesNeitherAbortTheRunNorLoseFiles) {
+  MakeSampleFolder(Source());
+  const auto refusingThreads = [&](const std::string& mode) {
+    return RunCommand("UDFGEN_FAIL_THREAD_STARTS=" + mode + " LD_PRELOAD=" + ShellQuote(FAILING_THREAD_START) +
+                      " timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " " + ShellQuote(Source()) + " -o " +
+                      ShellQuote(Image()));
+  };
+  const CommandResult firstRefused = refusingThreads("first");
+  ASSERT_EQ(firstRefused.exitCode, 0) << firstRefused.output;
+  ExpectReadersAccept(Image(), kWithoutKernel);
+
+  fs::remove(Image());
+  const CommandResult allRefused = refusingThreads("all");
+  EXPECT_EQ(allRefused.exitCode, 1) << allRefused.output;
+  EXPECT_TRUE(Mentions(allRefused, "udfgen: error: no image written")) << allRefused.output;
+  EXPECT_FALSE(fs::exists(Image()));
+  EXPECT_TRUE(TemporaryImagesIn(m_root).empty());
+}
+
 TEST_F(UdfgenCommand, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
   const CommandResult made = Udfgen("--partition sparable " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
   EXPECT_EQ(made.exitCode, 2);

@@ -38,6 +38,19 @@ TEST(StructureNodeIndex, FindsEveryIdWhetherCloseTogetherOrFarApart) {
             (std::vector<uint64_t>{0, 5, 998, 1000, 1001, 1005, 1'000'000'000, ~0ull}));
 }
 
+// The first and the last id of the range, in either order, lie as far apart as ids can.
+TEST(StructureNodeIndex, IdsAtBothEndsOfTheRangeAreKeptApart) {
+  for (const std::vector<uint64_t>& ids : {std::vector<uint64_t>{0, ~0ull}, std::vector<uint64_t>{~0ull, 0}}) {
+    StructureNodeIndex index;
+    std::vector<StructureTreeNode*> nodes;
+    for (uint64_t id : ids) nodes.push_back(&Add(index, id));
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(index.Find(ids[i]), nodes[i]) << ids[i];
+    EXPECT_EQ(index.Find(1), nullptr);
+    EXPECT_EQ(index.Find(~0ull - 1), nullptr);
+    EXPECT_EQ(IdsInOrder(index), (std::vector<uint64_t>{0, ~0ull}));
+  }
+}
+
 TEST(StructureNodeIndex, AFarIdThatTheWindowLaterReachesIsStillFoundAndWalkedInOrder) {
   StructureNodeIndex index;
   Add(index, 0);
