@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +17,12 @@ constexpr int kBadCommandLine = 2;
 // generator converts several times for each file: naming the same zone file once spares a
 // hundred thousand files four hundred thousand stat calls.
 void FixTimeZoneFile() { setenv("TZ", ":/etc/localtime", 0); }
+
+// The generator makes several small objects for every file, and nearly all of them live until the
+// image is written. The C library's fast bins save nothing on such objects, but each larger request
+// sweeps them together again: without them a million-file run prepares and ends about a second
+// sooner.
+void KeepNoFastBins() { mallopt(M_MXFAST, 0); }
 
 // What the system refuses on the way (memory, a thread) ends the run with lines a person can read
 // instead of an abort; the temporary image is gone by the time the failure gets here.
@@ -48,6 +56,7 @@ int main(int argc, char* argv[]) {
       break;
   }
   FixTimeZoneFile();
+  KeepNoFastBins();
   InstallInterruptHandlers();
   return MakeImage(commandLine.options);
 }
