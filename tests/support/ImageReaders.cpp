@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -15,6 +16,20 @@ std::optional<std::filesystem::path> KernelReadTool() {
     if (std::filesystem::exists(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+// User-mode Linux now and then aborts while it powers off, after the tool has checked that the
+// kernel finished its listing; the shell's line about that abort is not something the kernel saw.
+std::string WithoutPowerOffAbort(const std::string& output) {
+  std::istringstream lines(output);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    const bool abortReport = line.find(": line ") != std::string::npos && line.find(" Aborted ") != std::string::npos &&
+                             line.find(" linux.uml ") != std::string::npos;
+    if (!abortReport) kept += line + "\n";
+  }
+  if (!output.empty() && output.back() != '\n' && !kept.empty()) kept.pop_back();
+  return kept;
 }
 
 }  // namespace
@@ -65,5 +80,7 @@ std::optional<CommandResult> KernelRead(const std::filesystem::path& folderOrIma
   std::string command = ShellQuote(*tool) + " " + ShellQuote(folderOrImage);
   if (!fileSystem.empty()) command += " " + fileSystem;
   if (!mountOptions.empty()) command += " " + mountOptions;
-  return RunCommand(command);
+  CommandResult result = RunCommand(command);
+  result.output = WithoutPowerOffAbort(result.output);
+  return result;
 }
