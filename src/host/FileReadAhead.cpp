@@ -113,7 +113,9 @@ void FileReadAhead::Work() {
     if (!slot) {
       // What was queued last may all have been left to the ordinary path: no read ends to say so.
       m_finished.notify_all();
+      ++m_sleeping;
       m_work.wait(lock);
+      --m_sleeping;
       continue;
     }
     slot->state = State::kReading;
@@ -148,9 +150,13 @@ bool FileReadAhead::CanRefill() const {
 }
 
 // Waking a worker for every file taken would cost the generator's thread a wake-up per file, so
-// the workers sleep until neither bound is more than half used.
-bool FileReadAhead::RunningLow() const {
-  return m_window.size() <= m_limits.filesAhead / 2 && m_reservedBytes <= m_limits.bytesAhead / 2;
+// sleeping workers are woken only once the files they took lead the generator by no more than
+// half the window, and there is something to read. A full window of files not yet read is no
+// lead: a worker that falls behind must not leave the others asleep.
+bool FileReadAhead::RunningLow() {
+  if (m_sleeping == 0) return false;
+  const uint64_t lead = m_nextToRead > m_windowStart ? m_nextToRead - m_windowStart : 0;
+  return lead <= m_limits.filesAhead / 2 && (NextToRead() || CanRefill());
 }
 
 bool FileReadAhead::IsSmall(const CHostFileItem& file) const {

@@ -60,7 +60,7 @@ class FileReadAhead {
   // Adds the files after the window while the bounds allow.
   void Refill();
   bool CanRefill() const;
-  bool RunningLow() const;
+  bool RunningLow();
   bool IsSmall(const CHostFileItem& file) const;
   // The next file for a worker, or null.
   Slot* NextToRead();
@@ -85,6 +85,7 @@ class FileReadAhead {
   uint64_t m_nextToRead;
   uint64_t m_reservedBytes = 0;
   unsigned m_reading = 0;
+  unsigned m_sleeping = 0;
   bool m_stopping = false;
   std::vector<std::thread> m_workers;
 };

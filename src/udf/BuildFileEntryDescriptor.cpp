@@ -1,7 +1,9 @@
 #include "udf/BuildFileEntryDescriptor.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
+#include <utility>
 
 #include "udf/AllocationDescriptors.h"
 #include "udf/CTeskerError.h"
@@ -46,6 +48,24 @@ TimestampRecord TimestampOf(const CPortableTime& time) {
   if (!time.GetLocalTm(&local)) return TimestampRecord{};
   return MakeUdfTimestamp(local, static_cast<int32_t>(local.tm_gmtoff / 60));
 }
+
+// An entry mostly carries one time several times over, and each conversion to local time looks
+// up the time zone: each distinct time of one entry is converted once.
+class LocalTimestamps {
+ public:
+  TimestampRecord Of(const CPortableTime& time) {
+    const auto done = std::find_if(m_converted.begin(), m_converted.begin() + m_count,
+                                   [&](const auto& converted) { return converted.first == time.GetTime(); });
+    if (done != m_converted.begin() + m_count) return done->second;
+    const TimestampRecord record = TimestampOf(time);
+    if (m_count < m_converted.size()) m_converted[m_count++] = {time.GetTime(), record};
+    return record;
+  }
+
+ private:
+  std::array<std::pair<int64_t, TimestampRecord>, 4> m_converted{};
+  size_t m_count = 0;
+};
 
 template <class Record>
 std::span<const unsigned char> BytesOf(const Record& record) {
@@ -131,10 +151,11 @@ void FillFixedFields(CUDF_ExtendedFileEntry& entry, const FileEntrySettings& set
   fields.fileLinkCount = static_cast<uint16_t>(std::min(linkCount, kMaxLinkCount));
   fields.uniqueId = uniqueId;
   const FileEntryTimes& times = settings.times;
-  fields.accessTime = TimestampOf(times.Access());
-  fields.modificationTime = TimestampOf(times.Modification());
-  fields.creationTime = TimestampOf(times.Earliest());
-  fields.attributeTime = TimestampOf(times.Attribute());
+  LocalTimestamps timestamps;
+  fields.accessTime = timestamps.Of(times.Access());
+  fields.modificationTime = timestamps.Of(times.Modification());
+  fields.creationTime = timestamps.Of(times.Earliest());
+  fields.attributeTime = timestamps.Of(times.Attribute());
 }
 
 void SetLengths(CUDF_ExtendedFileEntry& entry, int64_t recordedLength, int64_t blockSize) {

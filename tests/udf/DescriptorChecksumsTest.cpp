@@ -22,7 +22,7 @@ TEST(ComputeDescriptorCrc, AnEmptyRangeGivesZero) {
 
 TEST(ComputeDescriptorCrc, AgreesWithTheBitwiseCrc) {
   std::mt19937 random(125);
-  for (size_t length : {1u, 2u, 8u, 255u, 256u, 496u, 2032u, 65535u}) {
+  for (size_t length : {1u, 2u, 7u, 8u, 9u, 17u, 255u, 256u, 496u, 2032u, 65535u}) {
     std::vector<unsigned char> bytes(length);
     for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random());
     EXPECT_EQ(udf::ComputeDescriptorCrc(bytes.data(), length), ReferenceCrc(bytes.data(), length))
