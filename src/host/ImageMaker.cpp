@@ -37,26 +37,44 @@ std::string Blocks(uint64_t blocks) {
 
 }  // namespace
 
+// The generator keeps pointers to the host's objects until it is destroyed, so they are made
+// before it and go after it; the read-ahead, which the generator's producer reads through, goes
+// last of all.
+struct ImageMaker::Session {
+  Session(SourceRoot& root, const HostOptions& options, const FolderContents& contents,
+          const std::wstring& volumeId)
+      : readAhead(root, contents.firstFile),
+        recorder(*options.medium),
+        compilation(options, contents.root.get(), contents.firstFile, volumeId, recorder),
+        host(&compilation) {
+    recorders.Add(&recorder);
+  }
+
+  FileReadAhead readAhead;
+  CSimulatedRecorder recorder;
+  CFolderCompilation compilation;
+  CCommandLineHost host;
+  RecorderList recorders;
+  CHostProgress progress;
+  std::unique_ptr<CGenerator, GeneratorDeleter> generator;
+};
+
+ImageMaker::ImageMaker(const HostOptions& options) : m_options(options) {}
+
+ImageMaker::~ImageMaker() = default;
+
 int ImageMaker::Run() {
   if (!ReadSource()) return NotMade();
-  // Made before the generator, so it goes after it: the generator's producer reads through it.
-  FileReadAhead readAhead(*m_root, m_contents.firstFile);
-  // The generator keeps pointers to the host's objects until it is destroyed, so they are made
-  // before it and go after it.
-  CSimulatedRecorder recorder(*m_options.medium);
-  CFolderCompilation compilation(m_options, m_contents.root.get(), m_contents.firstFile, VolumeId(), recorder);
-  CCommandLineHost host(&compilation);
-  RecorderList recorders;
-  recorders.Add(&recorder);
-  CHostProgress progress;
+  m_session = std::make_unique<Session>(*m_root, m_options, m_contents, VolumeId());
+  Session& session = *m_session;
   ERRMyList()->RemoveAll();
-  std::unique_ptr<CGenerator, GeneratorDeleter> generator(OpenGenerator());
-  if (!generator) {
+  session.generator.reset(OpenGenerator());
+  if (!session.generator) {
     Error("cannot make the generator: out of memory");
     return kNotMade;
   }
-  const int prepared = generator->Prepare(&progress, &host, 0, &recorders);
-  if (!Prepared(prepared, compilation, recorder) || !WriteImage(*generator)) return NotMade();
+  const int prepared = session.generator->Prepare(&session.progress, &session.host, 0, &session.recorders);
+  if (!Prepared(prepared, session.compilation, session.recorder) || !WriteImage(*session.generator)) return NotMade();
   Summarise();
   return kMade;
 }

@@ -19,12 +19,18 @@ class ImageMaker {
   static constexpr int kMade = 0;
   static constexpr int kNotMade = 1;
 
-  explicit ImageMaker(const HostOptions& options) : m_options(options) {}
+  explicit ImageMaker(const HostOptions& options);
+  ImageMaker(const ImageMaker&) = delete;
+  ImageMaker& operator=(const ImageMaker&) = delete;
+  ~ImageMaker();
 
-  // kMade, kNotMade, or 128 + the signal that interrupted the run.
+  // kMade, kNotMade, or 128 + the signal that interrupted the run. The generator and everything
+  // it was given stay until the maker is destroyed.
   int Run();
 
  private:
+  struct Session;
+
   bool ReadSource();
   std::wstring VolumeId() const;
   // Says why a prepare that answered nonzero failed.
@@ -43,4 +49,6 @@ class ImageMaker {
   std::string m_imagePath;
   FolderContents m_contents;
   uint64_t m_imageBytes = 0;
+  // Last, so that it goes before the folder's items and root it refers to.
+  std::unique_ptr<Session> m_session;
 };

@@ -24,11 +24,22 @@ void FixTimeZoneFile() { setenv("TZ", ":/etc/localtime", 0); }
 // sooner.
 void KeepNoFastBins() { mallopt(M_MXFAST, 0); }
 
+// Once the image has its name, all that is left is to give back the generator's structures, several
+// for every file: the system takes the whole heap back at once, where freeing them one by one
+// takes a second for a million files. Only output still buffered needs writing.
+[[noreturn]] void LeaveWithoutFreeing(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 // What the system refuses on the way (memory, a thread) ends the run with lines a person can read
 // instead of an abort; the temporary image is gone by the time the failure gets here.
 int MakeImage(const HostOptions& options) {
   try {
-    return ImageMaker(options).Run();
+    ImageMaker maker(options);
+    const int status = maker.Run();
+    if (status == ImageMaker::kMade) LeaveWithoutFreeing(status);
+    return status;
   } catch (const std::bad_alloc&) {
     std::fputs("udfgen: error: out of memory\n", stderr);
   } catch (const std::exception& failure) {
