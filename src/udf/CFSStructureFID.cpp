@@ -1,6 +1,7 @@
 #include "udf/CFSStructureFID.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -60,17 +61,20 @@ bool FitsEightBit(const std::wstring& text) {
 }
 
 std::vector<unsigned char> EightBitIdentifier(const std::wstring& text) {
-  std::vector<unsigned char> identifier{kCompression8};
   const size_t count = std::min<size_t>(text.size(), kNameRoom);
-  for (size_t i = 0; i < count; ++i) identifier.push_back(static_cast<unsigned char>(text[i]));
+  std::vector<unsigned char> identifier(count + 1);
+  identifier[0] = kCompression8;
+  std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count), identifier.begin() + 1,
+                 [](wchar_t c) { return static_cast<unsigned char>(c); });
   return identifier;
 }
 
 std::vector<unsigned char> SixteenBitIdentifier(const unsigned char* units, uint32_t count) {
-  std::vector<unsigned char> identifier{kCompression16};
-  if (!units) return identifier;
+  if (!units) return {kCompression16};
   const uint32_t kept = CountFittingUtf16Units(units, count, kNameRoom / 2);
-  identifier.insert(identifier.end(), units, units + 2 * size_t{kept});
+  std::vector<unsigned char> identifier(1 + 2 * size_t{kept});
+  identifier[0] = kCompression16;
+  std::copy_n(units, 2 * size_t{kept}, identifier.begin() + 1);
   return identifier;
 }
 
@@ -220,10 +224,15 @@ int CFSStructureFID::GetFileIdentifierLength(const CFileSystemNameBuffer* name,
 }
 
 int64_t CFSStructureFID::GetBaseSize() const {
+  // The name and its form never change, and every layout pass asks for every identifier's size.
+  if (m_baseSize >= 0) return m_baseSize;
   const int length =
       GetFileIdentifierLength(&m_name, m_revisionFields->specialMode, m_characteristics);
-  // A name that cannot be stored fails the write; until then it takes no room.
-  return RoundUpToFour(CUDF_FileIdentifierDescriptor::kFixedSize + std::max(length, 0));
+  // A name that cannot be stored fails the write; until then it takes no room. Its error is
+  // reported at every ask, as it would be without the remembered size.
+  const int64_t size = RoundUpToFour(CUDF_FileIdentifierDescriptor::kFixedSize + std::max(length, 0));
+  if (length >= 0) m_baseSize = static_cast<int32_t>(size);
+  return size;
 }
 
 int64_t CFSStructureFID::GetEndOfBlockExtra(const IPositionManager& pm, int64_t blockSize,

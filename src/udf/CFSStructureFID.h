@@ -75,6 +75,8 @@ class CFSStructureFID : public CFSStructurePartitionMember {
   const RevisionFields* m_revisionFields;
   uint8_t m_characteristics;
   uint8_t m_osClass;
+  // The size without the end-of-block room, once known; -1 before.
+  mutable int32_t m_baseSize = -1;
 };
 
 }  // namespace udf
