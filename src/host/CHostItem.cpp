@@ -1,6 +1,7 @@
 #include "host/CHostItem.h"
 
 #include <ctime>
+#include <string_view>
 
 #include "host/IsoName.h"
 #include "host/SourceRoot.h"
@@ -23,8 +24,14 @@ std::wstring_view CHostItem::EntryName() const {
 }
 
 std::wstring CHostItem::AbsolutePath() const {
-  if (*m_relativePath == L'\0') return m_root->WidePath();
-  return m_root->WidePath() + L"/" + m_relativePath;
+  const std::wstring& root = m_root->WidePath();
+  if (*m_relativePath == L'\0') return root;
+  const std::wstring_view relative = m_relativePath;
+  std::wstring path;
+  // Made at its length at once: every file's data is opened under this name.
+  path.reserve(root.size() + 1 + relative.size());
+  path.append(root).append(1, L'/').append(relative);
+  return path;
 }
 
 CFileSystemNameBuffer* CHostItem::GetNameBuffer(uint32_t selector) {

@@ -32,7 +32,7 @@ bool CFileItemDataSource::WriteRange(IDataReceiver* receiver, int64_t offset, in
   if (length == 0) return true;
   if (!IsRangeInside(offset, length, GetSize())) return false;
   const int64_t pos = m_start + offset;
-  PFile* file = m_holder->Acquire(m_item, pos, GetOrigin());
+  PFile* file = m_holder->Acquire(m_item, pos, [this] { return GetOrigin(); });
   const bool written = file && PumpFileToReceiver(file, length, receiver);
   m_holder->Release(written, pos + length);
   return written;

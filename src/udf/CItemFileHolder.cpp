@@ -12,11 +12,11 @@ CItemFileHolder::CItemFileHolder() = default;
 
 CItemFileHolder::~CItemFileHolder() = default;
 
-PFile* CItemFileHolder::Acquire(CFileItem* item, int64_t pos, const std::wstring& origin) {
+PFile* CItemFileHolder::Acquire(CFileItem* item, int64_t pos, const Origin& origin) {
   if (!item) return nullptr;
   if ((GetHeldItem() != item || pos == 0) && !Open(item, origin)) return nullptr;
   if (const uint32_t error = m_file->Seek(kSeekBegin, pos)) {
-    AddFileDataError(error, origin);
+    AddFileDataError(error, origin());
     Drop();
     return nullptr;
   }
@@ -30,11 +30,11 @@ void CItemFileHolder::Release(bool succeeded, int64_t rangeEnd) {
   if (!succeeded || rangeEnd >= m_item->GetSize()) Drop();
 }
 
-bool CItemFileHolder::Open(CFileItem* item, const std::wstring& origin) {
+bool CItemFileHolder::Open(CFileItem* item, const Origin& origin) {
   Drop();
   m_file.reset(item->OpenData());
   if (!m_file) {
-    AddFileDataError(0, origin);
+    AddFileDataError(0, origin());
     return false;
   }
   m_item = item;
@@ -43,10 +43,10 @@ bool CItemFileHolder::Open(CFileItem* item, const std::wstring& origin) {
 }
 
 // A file that changed since the layout was made no longer fills the space the layout gave it.
-void CItemFileHolder::CheckSize(const std::wstring& origin) {
+void CItemFileHolder::CheckSize(const Origin& origin) {
   uint64_t size = 0;
   if (m_file->GetSize(&size) != 0 || size > static_cast<uint64_t>(INT64_MAX)) return;
-  if (static_cast<int64_t>(size) != m_item->GetSize()) AddFileDataError(m_file->GetLastError(), origin);
+  if (static_cast<int64_t>(size) != m_item->GetSize()) AddFileDataError(m_file->GetLastError(), origin());
 }
 
 void CItemFileHolder::Drop() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,10 @@ class CItemFileHolder {
 
   // The item's file positioned at pos, opened anew when none or another item's is held, or when
   // the item's data are read from the start again; null (with a transfer file error on the list)
-  // when it cannot be opened or positioned. origin names the file in errors.
-  PFile* Acquire(CFileItem* item, int64_t pos, const std::wstring& origin);
+  // when it cannot be opened or positioned. origin names the file in errors; it is asked only
+  // for an error, since making the name costs more than reading a small file from memory.
+  using Origin = std::function<std::wstring()>;
+  PFile* Acquire(CFileItem* item, int64_t pos, const Origin& origin);
   // Ends the range that Acquire began. The file stays for the item's next range, unless the range
   // failed or reached the end of the item's data.
   void Release(bool succeeded, int64_t rangeEnd);
@@ -31,8 +34,8 @@ class CItemFileHolder {
   CFileItem* GetHeldItem() const { return m_file ? m_item : nullptr; }
 
  private:
-  bool Open(CFileItem* item, const std::wstring& origin);
-  void CheckSize(const std::wstring& origin);
+  bool Open(CFileItem* item, const Origin& origin);
+  void CheckSize(const Origin& origin);
   void Drop();
 
   CFileItem* m_item = nullptr;
