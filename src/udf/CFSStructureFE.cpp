@@ -39,7 +39,7 @@ CFSStructureFE::CFSStructureFE(boost::shared_ptr<IPartition> partition,
       m_name(name) {}
 
 std::wstring CFSStructureFE::GetName() const {
-  return L"File Entry: " + NameBufferToWideString(&m_name);
+  return NameBufferToWideString(L"File Entry: ", &m_name);
 }
 
 int64_t CFSStructureFE::GetSize(const IPositionManager&, int64_t blockSize) const {

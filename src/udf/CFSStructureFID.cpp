@@ -136,7 +136,7 @@ CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
 }
 
 std::wstring CFSStructureFID::GetName() const {
-  return L"FID: " + NameBufferToWideString(&m_name);
+  return NameBufferToWideString(L"FID: ", &m_name);
 }
 
 int64_t CFSStructureFID::GetSize(const IPositionManager& pm, int64_t blockSize) const {

@@ -26,44 +26,48 @@ std::wstring FromNarrow(const unsigned char* data, uint32_t length) {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Pairs of surrogates become one character; a lone surrogate is kept as it is.
-std::wstring FromUtf16(const std::u16string& units) {
-  std::wstring wide;
-  wide.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char16_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      wide.push_back(
-          static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
-      ++i;
+char16_t UnitAt(const unsigned char* data, size_t index) {
+  return static_cast<char16_t>(data[2 * index] << 8 | data[2 * index + 1]);
+}
+
+// Pairs of surrogates become one character; a lone surrogate is kept as it is. The end unit and
+// everything after it read as zeros.
+void AppendBigEndianUtf16(std::wstring& wide, const unsigned char* data, uint32_t length) {
+  const size_t count = length / 2;
+  wide.reserve(wide.size() + count);
+  size_t index = 0;
+  for (; index < count; ++index) {
+    const char16_t unit = UnitAt(data, index);
+    if (unit == kEndOfNameUnit) break;
+    if (IsHighSurrogate(unit) && index + 1 < count && IsLowSurrogate(UnitAt(data, index + 1))) {
+      wide.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) +
+                                          (UnitAt(data, index + 1) - 0xDC00)));
+      ++index;
     } else {
       wide.push_back(static_cast<wchar_t>(unit));
     }
   }
-  return wide;
-}
-
-std::wstring FromBigEndianUtf16(const unsigned char* data, uint32_t length) {
-  std::u16string units(length / 2, u'\0');
-  for (size_t i = 0; i < units.size(); ++i) {
-    const auto unit = static_cast<char16_t>(data[2 * i] << 8 | data[2 * i + 1]);
-    if (unit == kEndOfNameUnit) break;
-    units[i] = unit;
-  }
-  return FromUtf16(units);
+  wide.append(count - index, L'\0');
 }
 
 }  // namespace
 
 std::wstring NameBufferToWideString(const CFileSystemNameBuffer* name) {
-  if (!name || name->GetLength() == 0 || !name->GetData()) return std::wstring();
+  return NameBufferToWideString(std::wstring_view(), name);
+}
+
+std::wstring NameBufferToWideString(std::wstring_view prefix, const CFileSystemNameBuffer* name) {
+  std::wstring text(prefix);
+  if (!name || name->GetLength() == 0 || !name->GetData()) return text;
   switch (name->GetEncoding()) {
     case kNarrowEncoding:
-      return FromNarrow(name->GetData(), name->GetLength());
+      text.append(FromNarrow(name->GetData(), name->GetLength()));
+      return text;
     case kBigEndianUnicodeEncoding:
-      return FromBigEndianUtf16(name->GetData(), name->GetLength());
+      AppendBigEndianUtf16(text, name->GetData(), name->GetLength());
+      return text;
     default:
-      return std::wstring();
+      return text;
   }
 }
 

@@ -26,6 +26,7 @@ TEST(NameBufferToWideString, NullOrEmptyBuffersGiveAnEmptyString) {
   EXPECT_EQ(udf::NameBufferToWideString(nullptr), L"");
   const BytesNameBuffer empty({}, 0);
   EXPECT_EQ(udf::NameBufferToWideString(&empty), L"");
+  EXPECT_EQ(udf::NameBufferToWideString(L"File Entry: ", nullptr), L"File Entry: ");
 }
 
 TEST(NameBufferToWideString, ConvertsEachEncoding) {
@@ -49,6 +50,10 @@ TEST(NameBufferToWideString, ConvertsEachEncoding) {
        {0x00, 'A', 0xFD, 0xFD, 0x00, 'B'},
        1,
        std::wstring{L'A', 0, 0}},
+      {"a surrogate before the end stays alone",
+       {0xD8, 0x3D, 0xFD, 0xFD},
+       1,
+       std::wstring{wchar_t(0xD83D), 0}},
       {"an odd trailing byte is dropped", {0x00, 'A', 0x00}, 1, L"A"},
       {"a name held by the buffer", {'a', 'b'}, 2, L""},
       {"an empty copy", {'a'}, 3, L""},
@@ -56,6 +61,7 @@ TEST(NameBufferToWideString, ConvertsEachEncoding) {
   for (const Case& c : cases) {
     BytesNameBuffer buffer(c.bytes, c.encoding);
     EXPECT_EQ(udf::NameBufferToWideString(&buffer), c.expected) << c.name;
+    EXPECT_EQ(udf::NameBufferToWideString(L"FID: ", &buffer), L"FID: " + c.expected) << c.name;
   }
 }
 
