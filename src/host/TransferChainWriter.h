@@ -16,10 +16,12 @@ class TemporaryImageFile;
 // announced fails the image.
 class TransferChainWriter {
  public:
-  // 1 MiB: a window moves straight from the worker into the file, and larger windows cost fewer
-  // hand-overs between the threads. Four of them let the reads run ahead of the writes.
-  static constexpr uint32_t kWindowBytes = 1u << 20;
-  static constexpr uint32_t kWindowCount = 4;
+  // A window moves straight from the worker into the file. 256 KiB windows are filled quickly
+  // enough that the threads mostly hand them over while the other still waits awake, and they are
+  // still in the cache when written; measured over many small files, 1 MiB windows were slower
+  // and 64 KiB ones cost much more spinning. Eight of them let the reads run ahead of the writes.
+  static constexpr uint32_t kWindowBytes = 1u << 18;
+  static constexpr uint32_t kWindowCount = 8;
 
   TransferChainWriter(TemporaryImageFile& image, uint32_t blockSize);
   ~TransferChainWriter();
