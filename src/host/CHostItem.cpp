@@ -1,6 +1,8 @@
 #include "host/CHostItem.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 #include "host/IsoName.h"
@@ -34,9 +36,11 @@ std::wstring CHostItem::AbsolutePath() const {
   return path;
 }
 
+thread_local CHostItem::ParkedNames CHostItem::s_parked;
+
 CFileSystemNameBuffer* CHostItem::GetNameBuffer(uint32_t selector) {
   if (selector > kSixteenBitName) return nullptr;
-  if (!m_lent) m_lent = std::make_unique<LentNames>();
+  if (!m_lent) m_lent = TakeParkedNames();
   std::optional<LentName>& lent = m_lent->names[selector];
   if (!lent) lent.emplace(LentName{CHostNameBuffer(NameBytes(selector), selector), 0});
   ++lent->borrowers;
@@ -44,17 +48,32 @@ CFileSystemNameBuffer* CHostItem::GetNameBuffer(uint32_t selector) {
 }
 
 void CHostItem::ReleaseNameBuffer(uint32_t selector) {
-  if (selector > kSixteenBitName || !m_lent || !m_lent->names[selector]) return;
+  if (selector > kSixteenBitName || !m_lent) return;
   std::optional<LentName>& lent = m_lent->names[selector];
-  // Names are made again when asked for: a large folder keeps no names the generator put down.
-  if (--lent->borrowers != 0) return;
-  lent.reset();
-  if (!m_lent->names[kEightBitName] && !m_lent->names[kSixteenBitName]) m_lent.reset();
+  if (!lent || lent->borrowers == 0 || --lent->borrowers != 0) return;
+  const auto stillLent = [](const std::optional<LentName>& name) { return name && name->borrowers != 0; };
+  if (std::none_of(std::begin(m_lent->names), std::end(m_lent->names), stillLent)) ParkNames();
+}
+
+std::unique_ptr<CHostItem::LentNames> CHostItem::TakeParkedNames() {
+  std::unique_ptr<LentNames> names = std::move(s_parked.names);
+  if (!names) return std::make_unique<LentNames>();
+  if (s_parked.folder != IsFolder() || s_parked.entryName != EntryName()) {
+    for (std::optional<LentName>& name : names->names) name.reset();
+  }
+  return names;
+}
+
+// Only the last names are kept, so a large folder keeps no names the generator put down.
+void CHostItem::ParkNames() {
+  s_parked.names = std::move(m_lent);
+  s_parked.entryName.assign(EntryName());
+  s_parked.folder = IsFolder();
 }
 
 std::vector<unsigned char> CHostItem::NameBytes(uint32_t selector) {
   if (selector == kSixteenBitName) return WideToBigEndianUtf16(EntryName());
-  const std::string name = MakeIsoName(EntryName(), GetFileItem() == nullptr);
+  const std::string name = MakeIsoName(EntryName(), IsFolder());
   return std::vector<unsigned char>(name.begin(), name.end());
 }
 

@@ -82,7 +82,20 @@ class CHostItem : public CISO9660Item {
   struct LentNames {
     std::optional<LentName> names[2];
   };
+  // The names given back last on a thread, with the entry name and kind they were made from: the
+  // generator asks for the same item's names several times in a row, and both names depend on
+  // nothing else.
+  struct ParkedNames {
+    std::unique_ptr<LentNames> names;
+    std::wstring entryName;
+    bool folder = false;
+  };
   std::vector<unsigned char> NameBytes(uint32_t selector);
+  bool IsFolder() { return GetFileItem() == nullptr; }
+  std::unique_ptr<LentNames> TakeParkedNames();
+  void ParkNames();
+
+  static thread_local ParkedNames s_parked;
 
   // First, to fill the room the generator's base classes leave before the next 8-byte member.
   uint32_t m_reservedStart = 0;

@@ -83,6 +83,34 @@ TEST_F(CHostItemTest, ANameStaysLentUntilEveryBorrowerGaveItBack) {
   EXPECT_EQ(file.GetNameBuffer(1)->GetLength(), 16u);
 }
 
+// Names given back are kept for the next item asked for, which must still get its own names: a
+// folder and a file of the same entry name differ in the 8-bit form, and other names differ in both.
+TEST_F(CHostItemTest, EveryItemLendsItsOwnNamesWhateverWasLentBefore) {
+  WriteFileBytes(Source("x.y/x.y"), "x");
+  WriteFileBytes(Source("x.y/other"), "x");
+  Read();
+  CFileSystemItem& folder = *m_contents.root->GetFirstChild();
+  const auto lent = [](CFileSystemItem& item, uint32_t selector) {
+    const CFileSystemNameBuffer* name = item.GetNameBuffer(selector);
+    std::string bytes(reinterpret_cast<const char*>(name->GetData()), name->GetLength());
+    item.ReleaseNameBuffer(selector);
+    return bytes;
+  };
+  CFileSystemItem* other = folder.GetFirstChild();
+  CFileSystemItem* file = folder.GetNextChild(other);
+  ASSERT_STREQ(file->GetName(), L"x.y/x.y");
+  ASSERT_STREQ(other->GetName(), L"x.y/other");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(lent(folder, 0), "X_Y");
+    EXPECT_EQ(lent(*file, 0), "X.Y");
+    EXPECT_EQ(lent(*file, 0), "X.Y");
+    EXPECT_EQ(lent(folder, 1), std::string("\0x\0.\0y", 6));
+    EXPECT_EQ(lent(*file, 1), std::string("\0x\0.\0y", 6));
+    EXPECT_EQ(lent(*other, 1), std::string("\0o\0t\0h\0e\0r", 10));
+    EXPECT_EQ(lent(*other, 0), "OTHER");
+  }
+}
+
 TEST_F(CHostItemTest, TimesComeFromTheEntry) {
   WriteFileBytes(Source("timed"), "x");
   SetTimes(Source("timed"), 1000000000, 1200000000);
