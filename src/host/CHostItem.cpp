@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iterator>
+#include <new>
 #include <string_view>
 
 #include "host/IsoName.h"
@@ -64,10 +65,17 @@ std::unique_ptr<CHostItem::LentNames> CHostItem::TakeParkedNames() {
   return names;
 }
 
-// Only the last names are kept, so a large folder keeps no names the generator put down.
-void CHostItem::ParkNames() {
+// Only the last names are kept, so a large folder keeps no names the generator put down. Giving a
+// name back must not fail: names that cannot be labelled with their entry name are dropped.
+void CHostItem::ParkNames() noexcept {
+  try {
+    s_parked.entryName.assign(EntryName());
+  } catch (const std::bad_alloc&) {
+    s_parked.names.reset();
+    m_lent.reset();
+    return;
+  }
   s_parked.names = std::move(m_lent);
-  s_parked.entryName.assign(EntryName());
   s_parked.folder = IsFolder();
 }
 

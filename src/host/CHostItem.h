@@ -93,7 +93,7 @@ class CHostItem : public CISO9660Item {
   std::vector<unsigned char> NameBytes(uint32_t selector);
   bool IsFolder() { return GetFileItem() == nullptr; }
   std::unique_ptr<LentNames> TakeParkedNames();
-  void ParkNames();
+  void ParkNames() noexcept;
 
   static thread_local ParkedNames s_parked;
 

@@ -24,8 +24,8 @@ class ImageMaker {
   ImageMaker& operator=(const ImageMaker&) = delete;
   ~ImageMaker();
 
-  // kMade, kNotMade, or 128 + the signal that interrupted the run. The generator and everything
-  // it was given stay until the maker is destroyed.
+  // kMade, kNotMade, or 128 + the signal that interrupted the run. Once per maker: the generator
+  // and everything it was given stay until the maker is destroyed.
   int Run();
 
  private:
