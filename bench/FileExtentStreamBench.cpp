@@ -14,12 +14,12 @@
 
 #include "platform/PathEncoding.h"
 #include "portable/CPortableFile.h"
-#include "udf/CFSStructureFileExtent.h"
-#include "udf/CPFileDataSource.h"
-#include "udf/CSerialisationProgress.h"
-#include "udf/CStructureTree.h"
-#include "udf/CUDFPartialTransferItem.h"
-#include "udf/IDataReceiver.h"
+#include "udf/model/CFSStructureFileExtent.h"
+#include "udf/model/CPFileDataSource.h"
+#include "udf/transfer/CSerialisationProgress.h"
+#include "udf/model/CStructureTree.h"
+#include "udf/transfer/CUDFPartialTransferItem.h"
+#include "udf/model/IDataReceiver.h"
 #include "udfgen/CTransferWriteItem.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "udf/CFSStructureComposite.h"
-#include "udf/CStructureTree.h"
-#include "udf/IPositionManager.h"
-#include "udf/ISerialisationProgress.h"
+#include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CStructureTree.h"
+#include "udf/model/IPositionManager.h"
+#include "udf/transfer/ISerialisationProgress.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Ferrow/CTransferFileError.h"
 #include "host/ErrorListText.h"
 #include "portable/CTextError.h"
-#include "udf/CTeskerError.h"
+#include "udf/model/CTeskerError.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace {

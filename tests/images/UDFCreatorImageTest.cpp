@@ -11,8 +11,8 @@
 #include "support/ImageReaders.h"
 #include "support/SampleCompilation.h"
 #include "support/TemporaryFolder.h"
-#include "udf/Compose.h"
-#include "udf/IDataReceiver.h"
+#include "udf/creator/Compose.h"
+#include "udf/model/IDataReceiver.h"
 #include "vexaerr/DiscMediaType.h"
 
 namespace {

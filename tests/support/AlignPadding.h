@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "udf/CFSStructureUDF.h"
-#include "udf/IDataReceiver.h"
-#include "udf/IPositionManager.h"
-#include "udf/WriteZeros.h"
+#include "udf/model/CFSStructureUDF.h"
+#include "udf/model/IDataReceiver.h"
+#include "udf/model/IPositionManager.h"
+#include "udf/model/WriteZeros.h"
 
 // Zero bytes up to the next multiple of the boundary: a size that follows the position.
 class AlignPadding : public udf::CFSStructureUDF {

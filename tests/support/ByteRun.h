@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "udf/CFSStructureUDF.h"
-#include "udf/IDataReceiver.h"
+#include "udf/model/CFSStructureUDF.h"
+#include "udf/model/IDataReceiver.h"
 
 // A leaf whose byte i is first + i (modulo 256), so that runs with different first bytes tell
 // apart which structure wrote a byte. The size can change.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "udf/IDataReceiver.h"
+#include "udf/model/IDataReceiver.h"
 
 // Keeps every byte and the length of every call; refuses from the given call on.
 class CallRecordingReceiver : public udf::IDataReceiver {

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "udf/CFSStructureComposite.h"
-#include "udf/CFSStructureCompositeP.h"
-#include "udf/CSerialisationProgress.h"
-#include "udf/CStructureTree.h"
-#include "udf/CreatorResult.h"
-#include "udf/GeneratorParameters.h"
-#include "udf/CFixateSectors.h"
-#include "udf/UDFCreator.h"
+#include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CFSStructureCompositeP.h"
+#include "udf/transfer/CSerialisationProgress.h"
+#include "udf/model/CStructureTree.h"
+#include "udf/creator/CreatorResult.h"
+#include "udf/settings/GeneratorParameters.h"
+#include "udf/creator/CFixateSectors.h"
+#include "udf/creator/UDFCreator.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
 #include "udfgen/CDummyProgress.h"
 #include "vexaerr/CVexaErrorList.h"

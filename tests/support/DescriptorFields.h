@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "udf/CUDF_DescriptorTag.h"
-#include "udf/ReferenceDescriptorChecksums.h"
+#include "udf/descriptors/CUDF_DescriptorTag.h"
+#include "udf/descriptors/ReferenceDescriptorChecksums.h"
 
 // Expected descriptor bytes written from the standards' field tables: each field is the bytes
 // that belong at its offset, and every byte that no field names must be zero. The helpers build

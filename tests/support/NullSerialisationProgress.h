@@ -1,5 +1,5 @@
 #pragma once
-#include "udf/ISerialisationProgress.h"
+#include "udf/transfer/ISerialisationProgress.h"
 
 class NullSerialisationProgress : public udf::ISerialisationProgress {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 #include <stdexcept>
 
-#include "udf/IPartition.h"
+#include "udf/partitions/IPartition.h"
 
 // A partition of a fixed run of sectors, standing in for the partitions of the layout.
 class OffsetPartition : public udf::IPartition {

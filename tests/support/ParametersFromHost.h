@@ -4,8 +4,8 @@
 
 #include "support/TestCompilation.h"
 #include "support/TestRecorder.h"
-#include "udf/IFakedNextWritableAddress.h"
-#include "udf/SetUpParameters.h"
+#include "udf/settings/IFakedNextWritableAddress.h"
+#include "udf/settings/SetUpParameters.h"
 #include "udfgen/RecorderList.h"
 
 // The parameter record that a prepare builds from a test host. The record leaves its

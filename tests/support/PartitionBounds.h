@@ -5,8 +5,8 @@
 
 #include "support/SizedStructure.h"
 #include "support/NullSerialisationProgress.h"
-#include "udf/CFSStructureComposite.h"
-#include "udf/CStructureTree.h"
+#include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CStructureTree.h"
 
 // A region placed at a block, holding what the creator bounds a partition with: a structure in
 // front, a start padding of no bytes, the partition's members, an end padding of no bytes, and

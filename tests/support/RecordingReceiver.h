@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "udf/CDataReceptionBuffer.h"
+#include "udf/model/CDataReceptionBuffer.h"
 
 // Keeps the bytes and the length of every chunk it is offered; refuses every chunk from the
 // given one on (counted from 0).

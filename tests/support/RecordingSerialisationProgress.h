@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "udf/IFSStructureUDF.h"
-#include "udf/ISerialisationProgress.h"
+#include "udf/model/IFSStructureUDF.h"
+#include "udf/transfer/ISerialisationProgress.h"
 
 // Notes every call as a line: "Begin " or "End " and the structure's name, or the name of the
 // suppress call. It records while suppressed, so that tests see what a writer asked.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "udf/CFSStructureUDF.h"
-#include "udf/IDataReceiver.h"
+#include "udf/model/CFSStructureUDF.h"
+#include "udf/model/IDataReceiver.h"
 
 // A leaf of a settable size whose byte i is i modulo 256. It counts its writes, can be told to
 // write fewer bytes than its size, and notes its id in a log when it is deleted.

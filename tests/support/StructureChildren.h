@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "udf/IFSStructureUDF.h"
-#include "udf/IStructureIterator.h"
-#include "udf/IStructureTree.h"
+#include "udf/model/IFSStructureUDF.h"
+#include "udf/model/IStructureIterator.h"
+#include "udf/model/IStructureTree.h"
 
 // The children of a structure in tree order.
 inline std::vector<udf::IFSStructureUDF*> ChildrenOf(const udf::IStructureTree& tree,

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "udf/IExtent.h"
-#include "udf/IFileEntryExtents.h"
+#include "udf/model/IExtent.h"
+#include "udf/model/IFileEntryExtents.h"
 
 // The extent list of a file entry, standing in for the file entry structure.
 class TestFileEntry : public udf::IFileEntryExtents {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "support/SizedStructure.h"
-#include "udf/CFSStructurePartitionMember.h"
-#include "udf/CFSStructureVDS.h"
-#include "udf/CStructureTree.h"
-#include "udf/ExtentPartition.h"
-#include "udf/IDataReceiver.h"
-#include "udf/PhysicalPartition.h"
+#include "udf/model/CFSStructurePartitionMember.h"
+#include "udf/model/CFSStructureVDS.h"
+#include "udf/model/CStructureTree.h"
+#include "udf/partitions/ExtentPartition.h"
+#include "udf/model/IDataReceiver.h"
+#include "udf/partitions/PhysicalPartition.h"
 
 // A partition member of a fixed size that writes zeros: the file set descriptor, as far as the
 // volume descriptors see it.

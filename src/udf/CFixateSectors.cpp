@@ -1,3 +1,0 @@
-#include "udf/CFixateSectors.h"
-
-bool CFixateSectors::Fixate() { return true; }

@@ -1,4 +1,0 @@
-#include "udf/CUDF_TerminatingDescriptor.h"
-
-CUDF_TerminatingDescriptor::CUDF_TerminatingDescriptor(int serialFlag)
-    : CUDF_FixedDescriptor(serialFlag) {}

@@ -1,0 +1,49 @@
+#include "udf/creator/BuildTrailer.h"
+
+#include "udf/model/CFSStructureAVDP.h"
+#include "udf/model/CFSStructureComposite.h"
+#include "udf/creator/CreatorLayoutRules.h"
+#include "udf/creator/CreatorPaddings.h"
+#include "udf/settings/GeneratorParameters.h"
+
+namespace udf {
+
+namespace {
+
+constexpr int64_t kAnchorDistance = 256;
+
+void AddAnchors(CFSStructureComposite& composite, int64_t count,
+                const GeneratorParameters& parameters, CFSStructureVDS* mainSequence,
+                CFSStructureVDS* reserveSequence) {
+  // Every anchor is a structure of its own: nothing is shared between the copies.
+  for (int64_t index = 0; index < count; ++index) {
+    composite.Add(new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence));
+  }
+}
+
+int64_t AnchorRunLength(const CreatorLayoutRules& rules) {
+  const bool pseudoOverwrite =
+      rules.specialMode == kModeBD_VIDEO_BDR_LOW || rules.specialMode == kModePseudoOverWrite;
+  return pseudoOverwrite ? kAnchorDistance : kAnchorDistance + rules.eccBlockLength;
+}
+
+}  // namespace
+
+void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
+                  const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
+                  CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
+                  IFSStructureUDF* secondSparingTable) {
+  const int64_t blockSize = rules.blockSize;
+  if (rules.specialMode != kModeDVDVideo) trailer->Add(reserveSequence);
+  if (secondSparingTable) {
+    trailer->Add(secondSparingTable);
+    AddBoundaryPadding(*trailer, blockSize);
+  }
+  AddBoundaryPadding(*trailer, rules.eccBlockLength * blockSize);
+  const int64_t lastEccAnchors = rules.eccBlockLength;
+  AddAnchors(*trailer, AnchorRunLength(rules) - lastEccAnchors, parameters, mainSequence,
+             reserveSequence);
+  AddAnchors(*trailerLastEccBlock, lastEccAnchors, parameters, mainSequence, reserveSequence);
+}
+
+}  // namespace udf

@@ -1,0 +1,27 @@
+#include "udf/creator/BuildUDFHeader.h"
+
+#include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CFSStructureVSDS.h"
+#include "udf/creator/CreatorPaddings.h"
+
+namespace udf {
+
+namespace {
+constexpr int64_t kReservedBlocks = 15;
+constexpr int64_t kRecognitionBlock = 16;
+constexpr int64_t kHeaderBlocks = 32;
+}  // namespace
+
+CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, UdfRevision revision,
+                                      ISerialisationProgress* serialisationProgress,
+                                      int64_t blockSize) {
+  auto* header = new CFSStructureComposite(tree, L"UDF Header", serialisationProgress);
+  // The offsets below count from this padding, which is the header's first child.
+  CFSStructurePad* reserved = AddPadding(*header, new FixedPadding(kReservedBlocks * blockSize));
+  AddPaddingUpTo(*header, reserved, kRecognitionBlock * blockSize);
+  header->Add(new CFSStructureVSDS(revision));
+  AddPaddingUpTo(*header, reserved, kHeaderBlocks * blockSize);
+  return header;
+}
+
+}  // namespace udf

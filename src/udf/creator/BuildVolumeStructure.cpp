@@ -1,0 +1,62 @@
+#include "udf/creator/BuildVolumeStructure.h"
+
+#include "udf/creator/BuildUDFHeader.h"
+#include "udf/model/CFSStructureAVDP.h"
+#include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CFSStructureLVI.h"
+#include "udf/creator/CreatorLayoutRules.h"
+#include "udf/creator/CreatorPaddings.h"
+#include "udf/settings/GeneratorParameters.h"
+
+namespace udf {
+
+namespace {
+
+constexpr int64_t kIntegrityBlock = 128;
+constexpr int64_t kDvdVideoReserveBlock = 192;
+constexpr int64_t kFirstAnchorBlock = 256;
+
+CFSStructureVDS* NewSequence(const CFSStructureVDS::References& references,
+                             const boost::shared_ptr<IPartition>& physicalPartition,
+                             const GeneratorParameters& parameters,
+                             const CreatorLayoutRules& rules) {
+  return new CFSStructureVDS(&parameters.revisionFields, GetVolumeDescriptorRules(rules, parameters),
+                             parameters.preparationTime, parameters.osClass, parameters.volumeId,
+                             references, physicalPartition, parameters.duplicateMetaData);
+}
+
+}  // namespace
+
+bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
+                          const CFSStructureVDS::References& references,
+                          const boost::shared_ptr<IPartition>& physicalPartition,
+                          CFSStructureLVI* integrity, const GeneratorParameters& parameters,
+                          const CreatorLayoutRules& rules,
+                          ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts) {
+  const int64_t blockSize = rules.blockSize;
+  CFSStructureComposite* header =
+      BuildUDFHeader(tree, rules.revision, serialisationProgress, blockSize);
+  CFSStructureVDS* mainSequence = NewSequence(references, physicalPartition, parameters, rules);
+  tree->add(nullptr, mainSequence, 0);
+  CFSStructureVDS* reserveSequence = NewSequence(references, physicalPartition, parameters, rules);
+  // The tree owns the reserve sequence from here on, whichever region takes it later.
+  tree->add(nullptr, reserveSequence, 0);
+
+  volumeStructure->Add(header);
+  volumeStructure->Add(mainSequence);
+  AddPaddingUpTo(*volumeStructure, header, kIntegrityBlock * blockSize);
+  volumeStructure->Add(integrity);
+  if (rules.specialMode == kModeDVDVideo) {
+    AddPaddingUpTo(*volumeStructure, header, kDvdVideoReserveBlock * blockSize);
+    volumeStructure->Add(reserveSequence);
+  }
+  AddPaddingUpTo(*volumeStructure, header, kFirstAnchorBlock * blockSize);
+  volumeStructure->Add(
+      new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence));
+  AddBoundaryPaddingFrom(*volumeStructure, header, rules.volumeAlignment * blockSize);
+
+  *parts = VolumeStructureParts{nullptr, mainSequence, reserveSequence, nullptr};
+  return true;
+}
+
+}  // namespace udf

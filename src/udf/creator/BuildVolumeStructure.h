@@ -1,0 +1,38 @@
+#pragma once
+#include <boost/shared_ptr.hpp>
+
+#include "udf/model/CFSStructureVDS.h"
+
+class GeneratorParameters;
+
+namespace udf {
+
+class CFSStructureComposite;
+class CFSStructureLVI;
+class IFSStructureUDF;
+class IPartition;
+class ISerialisationProgress;
+class IStructureTree;
+struct CreatorLayoutRules;
+
+// What the volume structure builder hands back. The reserve sequence lies in "Volume Structure"
+// in the DVD-Video mode, else at the top level of the tree until the trailer takes it.
+struct VolumeStructureParts {
+  IFSStructureUDF* multisessionInfo = nullptr;
+  CFSStructureVDS* mainSequence = nullptr;
+  CFSStructureVDS* reserveSequence = nullptr;
+  IFSStructureUDF* isoBridge = nullptr;
+};
+
+// Fills "Volume Structure": the UDF header, the main volume descriptor sequence at block 32, the
+// integrity extent at block 128, in the DVD-Video mode the reserve sequence at block 192, the
+// first anchor at block 256, and a padding to the volume alignment. Blocks count from the
+// header. references name what the descriptor sequences point at.
+bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
+                          const CFSStructureVDS::References& references,
+                          const boost::shared_ptr<IPartition>& physicalPartition,
+                          CFSStructureLVI* integrity, const GeneratorParameters& parameters,
+                          const CreatorLayoutRules& rules,
+                          ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts);
+
+}  // namespace udf

@@ -1,0 +1,3 @@
+#include "udf/creator/CFixateSectors.h"
+
+bool CFixateSectors::Fixate() { return true; }

@@ -1,0 +1,144 @@
+#include "udf/creator/FileDataPlacement.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "udf/model/CDummyDataSource.h"
+#include "udf/model/CFSStructureCompositeP.h"
+#include "udf/model/CFSStructureFE.h"
+#include "udf/model/CFSStructureFileExtent.h"
+#include "udf/model/CFSStructureSpaceBitmap.h"
+#include "udf/model/CFileItemDataSource.h"
+#include "udf/creator/CreatorLayoutRules.h"
+#include "udf/creator/CreatorPaddings.h"
+#include "udf/creator/CreatorRefusal.h"
+#include "udf/settings/GeneratorParameters.h"
+#include "udf/descriptors/RemainingExtentLength.h"
+#include "udfgen/CFileItem.h"
+
+namespace udf {
+
+namespace {
+
+constexpr int kRecordedExtent = 0;
+constexpr int kAllocatedNotRecorded = 1;
+
+bool RefuseItem(CFileItem* item, const std::wstring& problem, int32_t line) {
+  return RefuseInCreator(L"UDF creator: the data item " + QuoteItemName(item->GetName()) + L" " +
+                             problem + L".",
+                         line);
+}
+
+bool IsRealTimeMode(const CreatorLayoutRules& rules) {
+  return rules.specialMode == kModeBD_VIDEO || rules.specialMode == kModeBD_VIDEO_BDR_LOW;
+}
+
+bool IsRealTimeEntry(const FileDataScope& scope, const CFSStructureFE* entry) {
+  return entry->IsRealTimeFile() && IsRealTimeMode(*scope.rules);
+}
+
+int64_t EccBlockBytes(const CreatorLayoutRules& rules) {
+  return rules.eccBlockLength * rules.blockSize;
+}
+
+void MarkFree(const FileDataScope& scope, const IFSStructureUDF* structure) {
+  if (scope.unallocatedSpaceBitmap) scope.unallocatedSpaceBitmap->AddFreeStructure(structure);
+}
+
+// Real-time files begin on an ECC block.
+void AddRealTimeAlignment(const FileDataScope& scope) {
+  auto* alignment = new CFSStructureCompositeP(scope.tree, L"Padding before real time file",
+                                               scope.physicalPartition,
+                                               scope.serialisationProgress);
+  AddBoundaryPadding(*alignment, EccBlockBytes(*scope.rules));
+  scope.data->Add(alignment);
+  MarkFree(scope, alignment);
+}
+
+// A negative size would make no sense of the extents; a size beyond the whole medium can never
+// be written, and is better refused here than found out by the host at the end.
+bool HasPlaceableSize(const FileDataScope& scope, CFileItem* item) {
+  const int64_t size = item->GetDataSize();
+  if (size < 0) return RefuseItem(item, L"has a negative size", __LINE__);
+  const int64_t capacity = scope.parameters->totalCapacity;
+  if (capacity > 0 && size / scope.rules->blockSize >= capacity) {
+    return RefuseItem(item, L"does not fit on the medium", __LINE__);
+  }
+  return true;
+}
+
+bool PlaceItem(const FileDataScope& scope, CFileItem* item,
+               std::unordered_set<CFileItem*>& placed) {
+  // A chain that comes back to an item would never end, and an item placed twice would give its
+  // entry its data twice.
+  if (!placed.insert(item).second) return RefuseItem(item, L"is listed twice", __LINE__);
+  const auto found = scope.newEntries->find(item);
+  if (found == scope.newEntries->end()) {
+    return RefuseItem(item, L"is in no directory of the compilation", __LINE__);
+  }
+  if (!HasPlaceableSize(scope, item)) return false;
+  CFSStructureFE* entry = found->second;
+  if (IsRealTimeEntry(scope, entry)) AddRealTimeAlignment(scope);
+  return AddFileDataExtents(scope, item, entry);
+}
+
+// An item of the walk left out of both lists would read as an empty file. Of several, the one
+// at the lowest address is named.
+bool EveryItemPlaced(const FileDataScope& scope, const std::unordered_set<CFileItem*>& placed) {
+  CFileItem* lost = nullptr;
+  for (const auto& [item, entry] : *scope.newEntries) {
+    if (placed.count(item) || (lost && std::less<CFileItem*>()(lost, item))) continue;
+    if (item->GetDataSize() != 0) lost = item;
+  }
+  if (!lost) return true;
+  return RefuseItem(lost, L"is in no data list, so its data would be lost", __LINE__);
+}
+
+void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t size) {
+  const int64_t eccBytes = EccBlockBytes(*scope.rules);
+  const int64_t fillBlocks = (eccBytes - size % eccBytes) / scope.rules->blockSize;
+  if (fillBlocks <= 0) return;
+  scope.data->Add(new CFSStructureFileExtent(
+      scope.physicalPartition,
+      std::make_unique<CDummyDataSource>(fillBlocks * scope.rules->blockSize), entry,
+      kAllocatedNotRecorded, nullptr));
+}
+
+}  // namespace
+
+bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB) {
+  std::unordered_set<CFileItem*> placed;
+  placed.reserve(scope.newEntries->size());
+  return PlaceFileData(scope, listB, placed) && PlaceFileData(scope, listA, placed) &&
+         EveryItemPlaced(scope, placed);
+}
+
+bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
+                   std::unordered_set<CFileItem*>& placed) {
+  for (CFileItem* item = list; item; item = item->GetNext()) {
+    if (!PlaceItem(scope, item, placed)) return false;
+  }
+  return true;
+}
+
+bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry) {
+  const int64_t size = item->GetDataSize();
+  const int64_t blockSize = scope.rules->blockSize;
+  int64_t offset = 0;
+  do {
+    const int64_t length = std::min(size - offset, RemainingExtentLength(blockSize));
+    auto* extent = new CFSStructureFileExtent(
+        scope.physicalPartition,
+        std::make_unique<CFileItemDataSource>(item, offset, offset + length, scope.fileHolder),
+        entry, kRecordedExtent, nullptr);
+    scope.data->Add(extent);
+    scope.extents->emplace_back(item, extent);
+    offset += length;
+  } while (offset < size);
+  AddBoundaryPadding(*scope.data, blockSize);
+  if (IsRealTimeEntry(scope, entry)) AddRealTimeFill(scope, entry, size);
+  return true;
+}
+
+}  // namespace udf

@@ -1,0 +1,58 @@
+#pragma once
+#include <boost/shared_ptr.hpp>
+#include <memory>
+#include <unordered_set>
+
+#include "udf/creator/CreatorResult.h"
+#include "udf/creator/CreatorWalkContext.h"
+
+class CFileItem;
+class GeneratorParameters;
+
+namespace udf {
+
+class CFSStructureCompositeP;
+class CFSStructureFE;
+class CFSStructureFileExtent;
+class CFSStructureSpaceBitmap;
+class CItemFileHolder;
+class IPartition;
+class ISerialisationProgress;
+class IStructureTree;
+struct CreatorLayoutRules;
+
+// What the file data step works with; nothing but the file holder is owned.
+struct FileDataScope {
+  IStructureTree* tree = nullptr;
+  // "Data": the extents and their paddings are appended to it.
+  CFSStructureCompositeP* data = nullptr;
+  boost::shared_ptr<IPartition> physicalPartition;
+  // The walk's entries of the items with new data.
+  const NewEntryMap* newEntries = nullptr;
+  // Receives one pair per extent, in placement order.
+  FileExtentList* extents = nullptr;
+  // Alignment paddings are free space in it; may be null.
+  CFSStructureSpaceBitmap* unallocatedSpaceBitmap = nullptr;
+  const GeneratorParameters* parameters = nullptr;
+  const CreatorLayoutRules* rules = nullptr;
+  ISerialisationProgress* serialisationProgress = nullptr;
+  // Shared by every file-item source of the image, so that a file cut into several extents is
+  // opened once while they are written one after the other.
+  std::shared_ptr<CItemFileHolder> fileHolder;
+};
+
+// The data of the host's list B, then of list A, into "Data". False, with an error naming the
+// item, when an item has no new entry, appears twice, has a size no medium can hold, or when an
+// item of the walk with data is in neither list.
+bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB);
+
+// One list; placed collects the items placed so far.
+bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
+                   std::unordered_set<CFileItem*>& placed);
+
+// The item's data as extents of at most 2^30 - B bytes (one, of length 0, for an empty file),
+// then a padding to a block; a real-time file is then filled up to its ECC block with allocated
+// space that holds no data.
+bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry);
+
+}  // namespace udf

@@ -1,0 +1,34 @@
+#include "udf/model/CFSStructureDirectory.h"
+
+#include "udf/model/CFSStructureFID.h"
+#include "udfgen/CConstFileSystemNameBuffer.h"
+
+namespace udf {
+
+namespace {
+constexpr uint8_t kParentCharacteristics = CFSStructureFID::kDirectory | CFSStructureFID::kParent;
+}
+
+CFSStructureDirectory::CFSStructureDirectory(IStructureTree* tree,
+                                             boost::shared_ptr<IPartition> partition,
+                                             const RevisionFields* revisionFields,
+                                             uint32_t osClass, std::wstring name,
+                                             std::unique_ptr<IFEProxy> parentEntry,
+                                             ISerialisationProgress* progress)
+    : CFSStructureCompositeP(tree, std::move(name), partition, progress),
+      m_revisionFields(revisionFields),
+      m_osClass(osClass) {
+  const CConstFileSystemNameBuffer noName("");
+  Add(new CFSStructureFID(std::move(parentEntry), &noName, std::move(partition), m_revisionFields,
+                          kParentCharacteristics, static_cast<uint8_t>(m_osClass)));
+}
+
+void CFSStructureDirectory::AddEntry(std::unique_ptr<IFEProxy> entry,
+                                     const CFileSystemNameBuffer* name) {
+  if (!entry) return;
+  const auto characteristics = static_cast<uint8_t>(entry->GetFlags());
+  Add(new CFSStructureFID(std::move(entry), name, GetPartition(), m_revisionFields, characteristics,
+                          static_cast<uint8_t>(m_osClass)));
+}
+
+}  // namespace udf

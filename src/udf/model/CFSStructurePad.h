@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "udf/model/CFSStructureUDF.h"
+#include "udf/model/IPaddingStrategy.h"
+
+namespace udf {
+
+// A run of zero bytes whose length its strategy computes from where the padding lies: it pushes
+// the structure behind it to an address, a boundary or a distance from another structure.
+class CFSStructurePad : public CFSStructureUDF {
+ public:
+  // Takes ownership of the strategy.
+  explicit CFSStructurePad(IPaddingStrategy* strategy);
+
+  int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
+  bool Write(const IPositionManager& pm, IDataReceiver& receiver, int64_t blockSize) override;
+  bool WritePart(int64_t offset, int64_t length, const IPositionManager& pm,
+                 IDataReceiver& receiver, int64_t blockSize) override;
+
+ private:
+  std::unique_ptr<IPaddingStrategy> m_strategy;
+};
+
+}  // namespace udf

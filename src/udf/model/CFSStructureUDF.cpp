@@ -1,0 +1,63 @@
+#include "udf/model/CFSStructureUDF.h"
+
+#include "udf/model/CDataReceptionBuffer.h"
+#include "udf/model/GetErrorLibraryText.h"
+#include "udf/model/IFSStructureVisitor.h"
+
+namespace udf {
+
+namespace {
+
+// Structures are created while the layout is built, on one thread at a time (prepare runs
+// under the process-wide prepare lock), so the counter needs no lock.
+uint64_t g_nextStructureId = 0;
+
+constexpr int kOriginTextNumber = 1;
+
+}  // namespace
+
+CFSStructureUDF::CFSStructureUDF() : m_id(g_nextStructureId++) {}
+
+CFSStructureUDF::CFSStructureUDF(std::wstring name) : CFSStructureUDF() {
+  StoreName(std::move(name));
+}
+
+void CFSStructureUDF::StoreName(std::wstring name) {
+  m_ownName = std::make_unique<const std::wstring>(std::move(name));
+}
+
+std::wstring CFSStructureUDF::GetName() const {
+  return m_ownName ? *m_ownName : std::wstring(m_literalName);
+}
+
+std::wstring CFSStructureUDF::GetOrigin() const {
+  return GetErrorLibraryText(L"UDF2", kOriginTextNumber);
+}
+
+uint64_t CFSStructureUDF::GetId() const { return m_id; }
+
+bool CFSStructureUDF::WritePart(int64_t offset, int64_t length, const IPositionManager& pm,
+                                IDataReceiver& receiver, int64_t blockSize) {
+  if (length == 0) return true;
+  const int64_t size = GetSize(pm, blockSize);
+  if (offset < 0 || offset >= size || length < 0) return false;
+  if (offset == 0 && length == size) return Write(pm, receiver, blockSize);
+  if (length > size - offset) return false;
+
+  CDataReceptionBuffer whole;
+  if (!Write(pm, whole, blockSize)) return false;
+  // A structure that wrote less than its size must not make us read past what it wrote.
+  const std::vector<unsigned char>& bytes = whole.GetBuffer();
+  if (static_cast<int64_t>(bytes.size()) - offset < length) return false;
+  return receiver.Receive(bytes.data() + offset, length);
+}
+
+IFSStructureUDF* CFSStructureUDF::SplitAt(int64_t offset, const IPositionManager& pm,
+                                          int64_t blockSize) {
+  if (offset < 0 || offset > GetSize(pm, blockSize)) return nullptr;
+  return this;
+}
+
+void CFSStructureUDF::Accept(IFSStructureVisitor& visitor) { visitor.Visit(this); }
+
+}  // namespace udf

@@ -1,0 +1,44 @@
+#pragma once
+#include <boost/noncopyable.hpp>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "udf/model/IFSStructureUDF.h"
+
+namespace udf {
+
+// The base of every structure: a name given once and an id that no other structure of the
+// process shares. Subclasses give the size and the bytes. Images hold several structures per
+// file and their names are read only for dumps and errors, so a literal name is not copied and
+// a structure named after its content may compute its name when asked.
+class CFSStructureUDF : public IFSStructureUDF, private boost::noncopyable {
+ public:
+  explicit CFSStructureUDF(std::wstring name);
+  // The literal must outlive the structure, as string literals do.
+  template <size_t N>
+  explicit CFSStructureUDF(const wchar_t (&literalName)[N]) : CFSStructureUDF() {
+    m_literalName = literalName;
+  }
+
+  std::wstring GetName() const override;
+  std::wstring GetOrigin() const override;
+  uint64_t GetId() const override;
+  bool WritePart(int64_t offset, int64_t length, const IPositionManager& pm,
+                 IDataReceiver& receiver, int64_t blockSize) override;
+  IFSStructureUDF* SplitAt(int64_t offset, const IPositionManager& pm, int64_t blockSize) override;
+  void Accept(IFSStructureVisitor& visitor) override;
+
+ protected:
+  // For a subclass whose GetName gives the name; the name stored here is then empty.
+  CFSStructureUDF();
+  bool HasStoredName() const { return m_ownName != nullptr; }
+  void StoreName(std::wstring name);
+
+ private:
+  uint64_t m_id;
+  const wchar_t* m_literalName = L"";
+  std::unique_ptr<const std::wstring> m_ownName;
+};
+
+}  // namespace udf

@@ -1,0 +1,17 @@
+#include "udf/model/CStructureIterator.h"
+
+namespace udf {
+
+IStructureIterator* CStructureIterator::Clone() const { return new CStructureIterator(m_current); }
+
+IFSStructureUDF* CStructureIterator::Get() const {
+  return IsValid() ? m_current->structure.get() : nullptr;
+}
+
+bool CStructureIterator::IsValid() const { return m_current != m_end; }
+
+void CStructureIterator::Next() {
+  if (IsValid()) m_current = m_current->next;
+}
+
+}  // namespace udf

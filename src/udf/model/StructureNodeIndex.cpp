@@ -1,0 +1,90 @@
+#include "udf/model/StructureNodeIndex.h"
+
+namespace udf {
+
+namespace {
+
+// The window may hold this many empty slots beyond twice the nodes it serves, so that ids of
+// structures built for other trees in between cost a little room rather than the side index.
+constexpr uint64_t kWindowSlack = 4096;
+
+}  // namespace
+
+StructureNodeIndex::Node* StructureNodeIndex::Find(uint64_t id) const {
+  if (InWindow(id)) return m_window[id - m_base];
+  if (m_side.empty()) return nullptr;
+  auto found = m_side.find(id);
+  return found == m_side.end() ? nullptr : found->second;
+}
+
+bool StructureNodeIndex::CanWindowReach(uint64_t id) const {
+  if (m_window.empty()) return true;
+  // The distance from id to the far end of the window, which cannot overflow: the window's last
+  // id is itself a 64-bit id. Ids at both ends of the range must not wrap into a small span.
+  const uint64_t distance = id < m_base ? (m_base - id) + (m_window.size() - 1) : id - m_base;
+  return distance < 2 * (m_count + 1) + kWindowSlack;
+}
+
+void StructureNodeIndex::WidenWindowTo(uint64_t id) {
+  if (m_window.empty()) {
+    m_base = id;
+    m_window.push_back(nullptr);
+  } else if (id < m_base) {
+    m_window.insert(m_window.begin(), m_base - id, nullptr);
+    m_base = id;
+  } else if (id - m_base >= m_window.size()) {
+    m_window.resize(id - m_base + 1, nullptr);
+  }
+  AdoptSideEntries();
+}
+
+// Side entries never lie inside the window, so that the walk in id order can go around it.
+void StructureNodeIndex::AdoptSideEntries() {
+  if (m_side.empty()) return;
+  auto entry = m_side.lower_bound(m_base);
+  while (entry != m_side.end() && InWindow(entry->first)) {
+    m_window[entry->first - m_base] = entry->second;
+    entry = m_side.erase(entry);
+  }
+}
+
+StructureNodeIndex::Node& StructureNodeIndex::NewNode() {
+  if (m_freeNodes.empty()) return m_nodes.emplace_back();
+  Node* node = m_freeNodes.back();
+  m_freeNodes.pop_back();
+  return *node;
+}
+
+StructureNodeIndex::Node& StructureNodeIndex::Create(uint64_t id) {
+  Node& node = NewNode();
+  if (InWindow(id) || CanWindowReach(id)) {
+    WidenWindowTo(id);
+    m_window[id - m_base] = &node;
+  } else {
+    m_side.emplace(id, &node);
+  }
+  ++m_count;
+  return node;
+}
+
+void StructureNodeIndex::Remove(uint64_t id) {
+  Node* node = nullptr;
+  if (InWindow(id)) {
+    node = m_window[id - m_base];
+    m_window[id - m_base] = nullptr;
+    while (!m_window.empty() && !m_window.back()) m_window.pop_back();
+    while (!m_window.empty() && !m_window.front()) {
+      m_window.pop_front();
+      ++m_base;
+    }
+  } else if (auto found = m_side.find(id); found != m_side.end()) {
+    node = found->second;
+    m_side.erase(found);
+  }
+  if (!node) return;
+  *node = Node{};
+  m_freeNodes.push_back(node);
+  --m_count;
+}
+
+}  // namespace udf
