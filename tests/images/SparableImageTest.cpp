@@ -191,6 +191,23 @@ TEST_P(SparableImage, ReadersThatKnowSparingTablesReadTheFolderBack) {
   }
 }
 
+// UDF 1.02 has no map for a sparable partition: the run names the reason and leaves no image.
+TEST(SparableImageRefusal, Udf102IsRefusedWithTheReason) {
+  TemporaryFolder folder;
+  const fs::path source = fs::path(folder.Path()) / "source";
+  fs::create_directories(source / "empty folder");
+  const fs::path image = fs::path(folder.Path()) / "image.udf";
+  const CommandResult made = RunCommand("timeout 60 " + ShellQuote(UDFGEN_COMMAND) +
+                                        " --quiet --partition sparable --revision 1.02 --medium cd-rw -o " +
+                                        ShellQuote(image) + " " + ShellQuote(source));
+  EXPECT_EQ(made.exitCode, 1) << made.output;
+  EXPECT_NE(made.output.find("udfgen: error: UDF creator: the \"UDF Partition Type\" Sparable needs the \"UDF "
+                             "Revision\" 1.50 or later.\n"),
+            std::string::npos)
+      << made.output;
+  EXPECT_FALSE(fs::exists(image));
+}
+
 INSTANTIATE_TEST_SUITE_P(RevisionsAndRewritableMedia, SparableImage,
                          ::testing::ValuesIn([] {
                            std::vector<SparableCase> cases;
