@@ -15,10 +15,12 @@ constexpr uint32_t kRandomlyWritable = 3;
 constexpr std::array kProfiles{
     MediumProfile{"dvd+r", kMediumDvdPlusR, 2295104, 0x1B, kEmpty, "DVD+R, 4.7 GB"},
     MediumProfile{"dvd-r", kMediumDvdR, 2298496, 0x11, kEmpty, "DVD-R, 4.7 GB"},
+    MediumProfile{"dvd-rw", kMediumDvdRw, 2298496, 0x14, kEmpty, "DVD-RW, 4.7 GB"},
     MediumProfile{"dvd+rw", kMediumDvdPlusRw, 2295104, 0x1A, kRandomlyWritable, "DVD+RW, 4.7 GB"},
     MediumProfile{"dvd-ram", kMediumDvdRam, 2236704, 0x12, kRandomlyWritable, "DVD-RAM, 4.7 GB"},
     MediumProfile{"dvd+r-dl", kMediumDvdPlusRDl, 4173824, 0x2B, kEmpty, "DVD+R DL, 8.5 GB"},
     MediumProfile{"cd-r", kMediumCdR, 359849, 0x09, kEmpty, "CD-R, 80 minutes, 700 MB"},
+    MediumProfile{"cd-rw", kMediumCdRw, 359849, 0x0A, kEmpty, "CD-RW, 80 minutes, 700 MB"},
     MediumProfile{"bd-r", kMediumBdR, 12219392, 0x41, kEmpty, "BD-R, 25 GB"},
     MediumProfile{"bd-re", kMediumBdRe, 12219392, 0x43, kRandomlyWritable, "BD-RE, 25 GB"},
     // A pressed disc's mask: an image file is read, never written again in place.

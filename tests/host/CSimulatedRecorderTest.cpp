@@ -17,6 +17,7 @@ TEST(CSimulatedRecorder, AnswersWhatABlankMediumOfItsKindWould) {
       {"dvd+r", kMediumDvdPlusR, 2295104, 0x1B, 0}, {"dvd-r", kMediumDvdR, 2298496, 0x11, 0},
       {"dvd+rw", kMediumDvdPlusRw, 2295104, 0x1A, 3}, {"dvd-ram", kMediumDvdRam, 2236704, 0x12, 3},
       {"dvd+r-dl", kMediumDvdPlusRDl, 4173824, 0x2B, 0}, {"cd-r", kMediumCdR, 359849, 0x09, 0},
+      {"cd-rw", kMediumCdRw, 359849, 0x0A, 0}, {"dvd-rw", kMediumDvdRw, 2298496, 0x14, 0},
       {"bd-r", kMediumBdR, 12219392, 0x41, 0}, {"bd-re", kMediumBdRe, 12219392, 0x43, 3},
       {"file", kMediumDvdRom, CSimulatedRecorder::kProvisionalFileCapacity, 0x10, 0},
   };

@@ -54,6 +54,15 @@ TEST(CommandLine, SpecialModesMapToTheHostCodes) {
   }
 }
 
+// The host's partition codes: 0 physical, 1 virtual, 2 sparable.
+TEST(CommandLine, PartitionTypesMapToTheHostCodes) {
+  for (auto [text, code] : {std::pair{"physical", 0u}, {"Sparable", 2u}}) {
+    CommandLine parsed = Parse({"--partition", text, "f", "-o", "i"});
+    ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << text << ": " << parsed.problem;
+    EXPECT_EQ(parsed.options.partitionType, code) << text;
+  }
+}
+
 TEST(CommandLine, RevisionsMapToTheHostCodes) {
   for (auto [text, code] : {std::pair{"1.02", 0u}, {"1.50", 1u}, {"2.00", 3u}, {"2.01", 2u}, {"2.50", 4u},
                             {"2.60", 5u}}) {
@@ -85,7 +94,6 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"f", "-o"}, "-o: needs a value"},
       {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
       {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
-      {{"--partition", "sparable", "f", "-o", "i"}, "--partition sparable: not available yet: sparing tables"},
       {{"--partition", "virtual", "f", "-o", "i"}, "not available yet: the virtual allocation table"},
       {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
       {{"--special-mode", "DVDVideo", "f", "-o", "i"}, "--special-mode DVDVideo: not available yet"},

@@ -279,10 +279,10 @@ TEST_F(UdfgenCommand, ThreadsTheSystemRefusesNeitherAbortTheRunNorLoseFiles) {
 }
 
 TEST_F(UdfgenCommand, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
-  const CommandResult made = Udfgen("--partition sparable " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
+  const CommandResult made = Udfgen("--special-mode DVDVideo " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
   EXPECT_EQ(made.exitCode, 2);
   EXPECT_EQ(made.output,
-            "udfgen: --partition sparable: not available yet: sparing tables are not built\n"
+            "udfgen: --special-mode DVDVideo: not available yet: DVD-Video file alignment is not built\n"
             "Try 'udfgen --help' for more information.\n");
   const CommandResult help = Udfgen("--help");
   EXPECT_EQ(help.exitCode, 0);

@@ -13,6 +13,7 @@
 #include "udf/creator/CreatorPaddings.h"
 #include "udf/creator/CreatorRefusal.h"
 #include "udf/creator/CreatorWalkContext.h"
+#include "udf/creator/NonAllocatableSpace.h"
 #include "udf/model/FEProxyNew.h"
 #include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
@@ -236,12 +237,17 @@ bool BuildDirectoryTree(const CompilationWalkScope& scope, CFileSystemItem* root
   std::vector<IFSStructureUDF*>& addresses = scope.context->virtualAddressList;
   addresses.push_back(fileSet);
   addresses.push_back(rootEntry);
+  CFSStructureDirectory* streamDirectory = nullptr;
   if (scope.rules->revision >= kUdf200 && streamEntry) {
-    NewDirectory(scope, L"System Stream Directory", streamEntry, streamEntry);
+    streamDirectory = NewDirectory(scope, L"System Stream Directory", streamEntry, streamEntry);
     addresses.push_back(streamEntry);
   }
   if (!root) return RefuseInCreator(L"UDF creator: the compilation has no root item.", __LINE__);
-  return AddDirectory(scope, rootEntry, rootEntry, root, 0) != nullptr;
+  AddNonAllocatableSpaceEntry(scope);
+  CFSStructureDirectory* rootDirectory = AddDirectory(scope, rootEntry, rootEntry, root, 0);
+  if (!rootDirectory) return false;
+  LinkNonAllocatableSpaceEntry(scope, rootDirectory, streamDirectory);
+  return true;
 }
 
 CFSStructureDirectory* AddDirectory(const CompilationWalkScope& scope, CFSStructureFE* directoryEntry,

@@ -13,6 +13,7 @@
 #include "udf/model/CFSStructureFSD.h"
 #include "udf/model/CFSStructureLVI.h"
 #include "udf/model/CFSStructureSpaceBitmap.h"
+#include "udf/model/CFSStructureSparingTable.h"
 #include "udf/creator/CFixateSectors.h"
 #include "udf/model/CItemFileHolder.h"
 #include "udf/model/CStructExtent.h"
@@ -23,6 +24,8 @@
 #include "udf/creator/CreatorReleaseGuard.h"
 #include "udf/creator/CreatorResult.h"
 #include "udf/creator/CreatorWalkContext.h"
+#include "udf/creator/NonAllocatableSpace.h"
+#include "udf/creator/SparingTables.h"
 #include "udf/partitions/ExtentPartition.h"
 #include "udf/creator/FileDataPlacement.h"
 #include "udf/model/FileEntryTimes.h"
@@ -51,9 +54,10 @@ constexpr uint32_t kLayerJumpRemapDiscType = 0x8000;
 bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
                      const CKVLState* technology, const DVDVideoAligner* aligner) {
   const uint32_t partitionType = parameters.revisionFields.partitionType;
-  if (partitionType == kPartitionSparable) {
-    return RefuseInCreator(L"UDF creator: the \"UDF Partition Type\" Sparable is not supported "
-                           L"(no sparing tables).", __LINE__);
+  // UDF 1.02 has no sparable partition map: the volume could not name its partition.
+  if (partitionType == kPartitionSparable && parameters.revisionFields.revision < kUdf150) {
+    return RefuseInCreator(L"UDF creator: the \"UDF Partition Type\" Sparable needs the \"UDF "
+                           L"Revision\" 1.50 or later.", __LINE__);
   }
   if (partitionType == kPartitionVirtual) {
     return RefuseInCreator(L"UDF creator: the \"UDF Partition Type\" Virtual is not supported "
@@ -155,6 +159,8 @@ class UDFCreator {
   boost::shared_ptr<ExtentPartition> m_metadataPartition;
   boost::shared_ptr<IPartition> m_filePartition;
   boost::shared_ptr<IPartition> m_entryPartition;
+  CFSStructureCompositeP* m_sparingSectionInPartition = nullptr;
+  SparingTables m_sparingTables;
   CFSStructureCompositeP* m_lastPartitionPadding = nullptr;
   CFSStructureCompositeP* m_metadataPadding = nullptr;
   CFSStructureCompositeP* m_paddingBeforeMetadata = nullptr;
@@ -186,18 +192,22 @@ bool UDFCreator::Run() {
   CreateMirrorRegion();
   CreatePaddingBeforeTrailer();
   CreateFileSet();
+  if (m_parameters.revisionFields.partitionType == kPartitionSparable) {
+    m_sparingTables = AddSparingTables(m_tree, m_sparingSectionInPartition, m_parameters, m_rules);
+  }
   CreateIntegrity();
   CreatePaddingBeforeMetadata();
   MarkFreeSpace(m_result.freeSpace);
   MarkFreeSpace(m_paddingBeforeMetadata);
   MarkFreeSpace(m_paddingBeforeTrailer);
   if (!CreateVolumeStructure() || !WalkCompilation()) return false;
+  CoverSparingSection(m_context.nonAllocatableSpaceEntry, m_sparingSectionInPartition);
   m_result.fixation = new CFixateSectors();
   m_integrity->SetCounts(m_context.nextUniqueId, m_context.directoryCount, m_context.fileCount);
   PlacePartitionStart();
   if (!PlaceData()) return false;
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
-               m_volumeParts.mainSequence, m_volumeParts.reserveSequence, nullptr);
+               m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second);
   if (m_rules.metadataPartition) {
     CloseMetadata();
     MirrorMetadata();
@@ -279,10 +289,10 @@ void UDFCreator::CreatePartitionRegions() {
 
 void UDFCreator::FillSparingSection() {
   AddBoundaryPadding(*m_result.sparingSection, m_rules.volumeAlignment * m_blockSize);
-  CFSStructureCompositeP* inPartition =
+  m_sparingSectionInPartition =
       NewPartitionRegion(L"Sparing Section in physical partition", m_physicalPartition);
-  m_result.sparingSection->Add(inPartition);
-  inPartition->Add(m_partitionStartPadding);
+  m_result.sparingSection->Add(m_sparingSectionInPartition);
+  m_sparingSectionInPartition->Add(m_partitionStartPadding);
 }
 
 void UDFCreator::CreateMetadataPartition() {
@@ -387,6 +397,8 @@ bool UDFCreator::CreateVolumeStructure() {
   references.metadataPartition = m_rules.metadataPartition ? m_result.metadata : nullptr;
   references.metadataMirrorFile = m_metadataMirrorEntry;
   references.metadataBitmapFile = m_metadataBitmapEntry;
+  references.sparingTable1 = m_sparingTables.first;
+  references.sparingTable2 = m_sparingTables.second;
   return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition,
                               m_integrity, m_parameters, m_rules, m_serialisationProgress,
                               &m_volumeParts);

@@ -226,6 +226,109 @@ TEST(Creator, MirrorsTheMetadataInAWrapperWhenAsked) {
   EXPECT_EQ(run.tree.GetSize(mirror[1]), run.tree.GetSize(run.result.metadata));
 }
 
+struct SparableCase {
+  const char* name;
+  CreatorSetting setting;
+  const wchar_t* spaceName;
+  // Where the entry of the non-allocatable space is named: the root or the stream directory.
+  bool inRoot;
+};
+
+void PrintTo(const SparableCase& c, std::ostream* os) { *os << c.name; }
+
+class CreatorSparable : public testing::TestWithParam<SparableCase> {
+ protected:
+  void SetUp() override {
+    run = std::make_unique<CreatorRun>(GetParam().setting);
+    ASSERT_TRUE(run->Create(compilation.root.get(), compilation.ListA()));
+    inPartition = ChildrenOf(run->tree, run->result.sparingSection).at(1);
+  }
+
+  SampleCompilation compilation;
+  std::unique_ptr<CreatorRun> run;
+  udf::IFSStructureUDF* inPartition = nullptr;
+};
+
+// Two tables name one spare area: the first right behind the partition's start, the second in
+// the trailer, so that losing either copy loses nothing.
+TEST_P(CreatorSparable, PutsTheTablesAndTheSpareAreaWhereTheMapNamesThem) {
+  const std::vector<udf::IFSStructureUDF*> section = ChildrenOf(run->tree, inPartition);
+  ASSERT_EQ(ChildNames(run->tree, inPartition),
+            (Names{L"Padding", L"Sparing Table", L"Padding", L"Padding", L"Padding"}));
+  EXPECT_EQ(section[0], run->result.partitionStartPadding);
+  const std::vector<udf::IFSStructureUDF*> trailer = ChildrenOf(run->tree, run->result.trailer);
+  ASSERT_GE(trailer.size(), 2u);
+  EXPECT_EQ(trailer[1]->GetName(), L"Sparing Table");
+  EXPECT_NE(trailer[1], section[1]);
+
+  udf::CFSStructureComposite* image = run->Compose();
+  udf::CDataReceptionBuffer receiver;
+  ASSERT_TRUE(image->Write(run->tree, receiver, kBlock));
+  const std::vector<unsigned char>& bytes = receiver.GetBuffer();
+  const int64_t packet = udf::SparingPacketLength(GetParam().setting.discType, GetParam().setting.revision);
+  const int64_t map = 35 * kBlock + 440;  // the logical volume descriptor's first partition map
+  ASSERT_EQ(bytes[map + 42], 2);
+  EXPECT_EQ(Le16(&bytes[map + 40]), packet);
+  const int64_t tables[] = {Le32At(bytes, map + 48), Le32At(bytes, map + 52)};
+  EXPECT_EQ(tables[0], udf::GetStructureBlock(*section[1], run->tree, kBlock));
+  EXPECT_EQ(tables[1], udf::GetStructureBlock(*trailer[1], run->tree, kBlock));
+  const int64_t spareArea = udf::GetStructureBlock(*section[3], run->tree, kBlock);
+  EXPECT_EQ(spareArea % packet, 0);
+  EXPECT_EQ(run->tree.GetSize(section[3]), 32 * packet * kBlock);
+  for (int64_t table : tables) {
+    const int64_t at = table * kBlock;
+    EXPECT_EQ(Le16(&bytes[at]), 0) << table;
+    EXPECT_EQ(Le32At(bytes, at + 12), table);
+    EXPECT_EQ(std::string(&bytes[at + 17], &bytes[at + 35]), "*UDF Sparing Table");
+    EXPECT_EQ(Le16(&bytes[at + 48]), 32);
+    EXPECT_EQ(Le32At(bytes, at + 56), 0xFFFFFFFFu);
+    EXPECT_EQ(Le32At(bytes, at + 60), spareArea);
+    EXPECT_EQ(Le32At(bytes, at + 56 + 8 * 31 + 4), spareArea + 31 * packet);
+  }
+}
+
+// The sparing section is space no file may be given: one entry holds all of it, allocated and
+// not recorded, and is hidden from listings.
+TEST_P(CreatorSparable, MarksTheSparingSectionAsNonAllocatableSpace) {
+  const SparableCase& c = GetParam();
+  std::vector<udf::CFSStructureFE*> entries = Below<udf::CFSStructureFE>(run->tree, run->result.metadata);
+  const std::wstring entryName = std::wstring(L"File Entry: ") + c.spaceName;
+  auto entry = std::find_if(entries.begin(), entries.end(),
+                            [&](udf::CFSStructureFE* fe) { return fe->GetName() == entryName; });
+  ASSERT_NE(entry, entries.end());
+  ASSERT_EQ((*entry)->GetExtents().size(), 1u);
+  EXPECT_EQ((*entry)->GetExtents()[0]->GetStructure(), inPartition);
+  EXPECT_EQ((*entry)->GetExtents()[0]->GetType(), 1);
+  EXPECT_EQ((*entry)->IsStream(), !c.inRoot);
+
+  std::vector<udf::CFSStructureDirectory*> directories =
+      Below<udf::CFSStructureDirectory>(run->tree, run->result.metadata);
+  auto named = [&](udf::CFSStructureDirectory* directory) {
+    for (udf::CFSStructureFID* identifier : Below<udf::CFSStructureFID>(run->tree, directory)) {
+      if (identifier->GetName() == std::wstring(L"FID: ") + c.spaceName) return identifier;
+    }
+    return static_cast<udf::CFSStructureFID*>(nullptr);
+  };
+  std::vector<std::wstring> holders;
+  for (udf::CFSStructureDirectory* directory : directories) {
+    if (udf::CFSStructureFID* identifier = named(directory)) {
+      holders.push_back(directory->GetName());
+      EXPECT_NE(identifier->GetCharacteristics() & udf::CFSStructureFID::kHidden, 0);
+    }
+  }
+  EXPECT_EQ(holders, std::vector<std::wstring>{c.inRoot ? L"File Entry: Root Dir" : L"System Stream Directory"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Revisions, CreatorSparable,
+    testing::Values(
+        SparableCase{"Udf150Cd", {udf::kUdf150, udf::kPartitionSparable, kMediumCdRw}, L"Non-Allocatable Space", true},
+        SparableCase{"Udf201Dvd", {udf::kUdf201, udf::kPartitionSparable, kMediumDvdRw},
+                     L"*UDF Non-Allocatable Space", false},
+        SparableCase{"Udf260Bd", {udf::kUdf260, udf::kPartitionSparable, kMediumBdRe, udf::kModeNone, false, 100000},
+                     L"*UDF Non-Allocatable Space", false}),
+    [](const testing::TestParamInfo<SparableCase>& info) { return std::string(info.param.name); });
+
 TEST(Creator, ShowsEachChildOnTheProgress) {
   SampleCompilation compilation;
   CreatorRun run;
@@ -315,8 +418,9 @@ TEST_P(CreatorRefusal, LeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreatorRefusal,
     testing::Values(
-        RefusalCase{"Sparable",
+        RefusalCase{"SparableAtUdf102",
                     [](CreatorRun& run, SampleCompilation& c) {
+                      run.parameters.revisionFields.revision = udf::kUdf102;
                       run.parameters.revisionFields.partitionType = udf::kPartitionSparable;
                       return Plain(c);
                     }},

@@ -77,4 +77,24 @@ TEST_F(OpenGeneratorTest, TheHostSeesWhyAnImageDoesNotFitItsMedium) {
   EXPECT_EQ(entries.back().text, L"Not enough capacity for the file system");
 }
 
+// UDF 1.02 has no sparable partition map: an image would name no partition at all, so the
+// prepare refuses it and says why; from 1.50 on the same compilation is laid out.
+TEST_F(OpenGeneratorTest, ASparablePartitionNeedsARevisionThatCanMapIt) {
+  compilation->compilation.partitionType = 2;
+  compilation->compilation.revisionIndex = 0;
+  EXPECT_EQ(generator->Prepare(nullptr, &host, 0, &recorders), -2);
+  EXPECT_FALSE(Prepared());
+  const std::vector<ErrorEntry> entries = ErrorEntries(*ERRMyList());
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front().file, L"UDFCreator");
+  EXPECT_EQ(entries.front().text,
+            L"UDF creator: the \"UDF Partition Type\" Sparable needs the \"UDF Revision\" 1.50 or "
+            L"later.");
+
+  ERRMyList()->RemoveAll();
+  compilation->compilation.revisionIndex = 1;
+  EXPECT_EQ(generator->Prepare(nullptr, &host, 0, &recorders), 0);
+  EXPECT_TRUE(Prepared());
+}
+
 }  // namespace
