@@ -320,9 +320,11 @@ INSTANTIATE_TEST_SUITE_P(
                       run.parameters.revisionFields.partitionType = udf::kPartitionSparable;
                       return Plain(c);
                     }},
-        RefusalCase{"Virtual",
+        // UDF 1.02 has no map and no table form for it.
+        RefusalCase{"VirtualAtUdf102",
                     [](CreatorRun& run, SampleCompilation& c) {
                       run.parameters.revisionFields.partitionType = udf::kPartitionVirtual;
+                      run.parameters.revisionFields.revision = udf::kUdf102;
                       return Plain(c);
                     }},
         RefusalCase{"IsoBridge",
