@@ -197,6 +197,53 @@ INSTANTIATE_TEST_SUITE_P(
                    true, true, true, true}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
+// The entries of a virtual partition are addressed by their index in the table: the file set
+// descriptor is virtual block 0, the root 1, the stream directory 2; the table's entry ends the
+// session and the integrity stays open, as on a write-once disc that may be appended to.
+TEST(Creator, AVirtualPartitionAddressesItsEntriesThroughTheTable) {
+  SampleCompilation compilation;
+  CreatorRun run({udf::kUdf201, udf::kPartitionVirtual, kMediumDvdR});
+  ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA()));
+  const udf::CreatorResult& result = run.result;
+  EXPECT_TRUE(ChildNames(run.tree, result.beforeMetadata).empty()) << "no padding before metadata";
+  EXPECT_TRUE(ChildNames(run.tree, result.spaceBitmapRegion).empty()) << "no space bitmap";
+  EXPECT_EQ(ChildNames(run.tree, result.afterData), (Names{L"Metadata Mirror", L"Padding before Trailer"}));
+  const Names trailer = ChildNames(run.tree, result.trailer);
+  ASSERT_GE(trailer.size(), 3u);
+  EXPECT_EQ(trailer[1], L"Virtual Allocation Table");
+  EXPECT_EQ(trailer[trailer.size() - 2], L"File Entry: VAT ICB");
+  EXPECT_EQ(trailer.back(), L"Last Partition Padding");
+
+  udf::CFSStructureComposite* image = run.Compose();
+  ASSERT_TRUE(result.fixation->Fixate());
+  udf::CDataReceptionBuffer receiver;
+  ASSERT_TRUE(image->Write(run.tree, receiver, kBlock));
+  const std::vector<unsigned char>& bytes = receiver.GetBuffer();
+  const int64_t partitionStart = udf::GetStructureBlock(*result.partitionStartPadding, run.tree, kBlock);
+  const int64_t lastBlock = static_cast<int64_t>(bytes.size()) / kBlock - 1;
+  ASSERT_EQ(Le16(&bytes[lastBlock * kBlock]), 266) << "the table's entry in the last block";
+  EXPECT_EQ(Le32At(bytes, lastBlock * kBlock + 12), lastBlock - partitionStart);
+
+  const std::vector<udf::IFSStructureUDF*> metadata = ChildrenOf(run.tree, result.metadata);
+  const struct {
+    uint16_t tag;
+    uint16_t icbFlags;
+  } opening[] = {{256, 0}, {266, 0x21}, {266, 0x421}};
+  for (uint32_t virtualBlock = 0; virtualBlock < 3; ++virtualBlock) {
+    SCOPED_TRACE(virtualBlock);
+    const int64_t at = run.tree.GetPosition(metadata[virtualBlock]);
+    EXPECT_EQ(Le16(&bytes[at]), opening[virtualBlock].tag);
+    EXPECT_EQ(Le32At(bytes, at + 12), virtualBlock) << "the tag names the virtual block";
+    if (opening[virtualBlock].icbFlags) EXPECT_EQ(Le16(&bytes[at + 16 + 18]), opening[virtualBlock].icbFlags);
+  }
+
+  const int64_t integrity = 128 * kBlock;
+  EXPECT_EQ(Le32At(bytes, integrity + 28), 0u) << "open";
+  ASSERT_EQ(Le32At(bytes, integrity + 72), 2u);
+  EXPECT_EQ(Le32At(bytes, integrity + 84), 0xFFFFFFFFu);
+  EXPECT_EQ(Le32At(bytes, integrity + 92), 0xFFFFFFFFu);
+}
+
 TEST(Creator, PointsBothMetadataFilesAtTheMetadataWithoutAMirror) {
   SampleCompilation compilation;
   CreatorRun run({udf::kUdf250, udf::kPartitionPhysical, kMediumDvdPlusR});
