@@ -12,9 +12,10 @@
 #include "support/ImageReaders.h"
 #include "support/TemporaryFolder.h"
 
-// Images with a virtual partition, as udfgen makes them for write-once media. Of the readers at
-// hand, the kernel's udf driver and udfclient read these volumes; udfinfo reports on them; 7-Zip
-// and libudfread do not read a virtual partition at all, so they are not asked.
+// Images with a virtual partition, as udfgen makes them for write-once media: CD-R and DVD-R at
+// every revision that has the partition, BD-R at 2.50. Of the readers at hand, the kernel's udf
+// driver and udfclient read these volumes and udfinfo reports on them; 7-Zip and libudfread do
+// not read a virtual partition at all, so they are not asked.
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VirtualCase{"cd-r", "1.50"}, VirtualCase{"cd-r", "2.00"}, VirtualCase{"cd-r", "2.01"},
                       VirtualCase{"cd-r", "2.50"}, VirtualCase{"cd-r", "2.60"}, VirtualCase{"dvd-r", "1.50"},
                       VirtualCase{"dvd-r", "2.00"}, VirtualCase{"dvd-r", "2.01"}, VirtualCase{"dvd-r", "2.50"},
-                      VirtualCase{"dvd-r", "2.60"}),
+                      VirtualCase{"dvd-r", "2.60"}, VirtualCase{"bd-r", "2.50"}),
     [](const ::testing::TestParamInfo<VirtualCase>& info) { return NameOf(info.param); });
 
 // UDF 1.02 has no virtual partition: udfgen says so and leaves no image.
