@@ -500,6 +500,7 @@ struct FileKindCase {
   std::wstring fileName;
   uint8_t fileType;
   uint16_t icbFlags;
+  uint32_t partitionType = udf::kPartitionPhysical;
 };
 
 void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
@@ -507,13 +508,15 @@ void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
 class CreatorFileKinds : public testing::TestWithParam<FileKindCase> {};
 
 // Real-time files of the BD video modes are told by their names; DVD-Video files are contiguous.
+// In a virtual partition every entry names its data in the physical one: long descriptors.
 TEST_P(CreatorFileKinds, RecordsTheFileTypeAndFlags) {
   const FileKindCase& c = GetParam();
   auto root = CompilationTestItem::Folder(L"root");
   CompilationTestItem* file = root->Add(CompilationTestItem::File(c.fileName, 3));
-  CreatorRun run({udf::kUdf250, udf::kPartitionPhysical, c.discType, c.specialMode, false, 100000});
+  CreatorRun run({udf::kUdf250, c.partitionType, c.discType, c.specialMode, false, 100000});
   ASSERT_TRUE(run.Create(root.get(), file));
   run.Compose();
+  ASSERT_TRUE(run.result.fixation->Fixate());
   std::vector<udf::CFSStructureFE*> entries = Below<udf::CFSStructureFE>(run.tree, run.result.metadata);
   auto entry = std::find_if(entries.begin(), entries.end(), [&](udf::CFSStructureFE* fe) {
     return fe->GetName() == L"File Entry: " + c.fileName;
@@ -534,7 +537,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FileKindCase{"Dvsd", udf::kModeBD_VIDEO, kMediumBdR, L"a.dvsd", 249, 1},
                     FileKindCase{"ClipInDvdVideo", udf::kModeDVDVideo, kMediumDvdR, L"CLIP.M2TS", 5, 0x210},
                     FileKindCase{"ClipWithoutAMode", udf::kModeNone, kMediumDvdPlusR, L"CLIP.M2TS", 5, 1},
-                    FileKindCase{"ShortName", udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1}),
+                    FileKindCase{"ShortName", udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1},
+                    FileKindCase{"DvdPlusVrInAVirtualPartition", udf::kModeDVDPlusVR, kMediumDvdPlusR, L"A.VRO", 5,
+                                 0x211, udf::kPartitionVirtual}),
     [](const testing::TestParamInfo<FileKindCase>& info) { return std::string(info.param.name); });
 
 TEST(Creator, MarksHiddenItemsInTheirIdentifiers) {
