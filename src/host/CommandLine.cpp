@@ -28,7 +28,7 @@ constexpr std::array kRevisions{
 constexpr std::array kPartitionTypes{
     NamedCode{"physical", 0, ""},
     NamedCode{"sparable", 2, ""},
-    NamedCode{"virtual", 1, "the virtual allocation table is not built"},
+    NamedCode{"virtual", 1, ""},
 };
 
 constexpr std::array kSpecialModes{

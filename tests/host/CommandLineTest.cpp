@@ -94,7 +94,6 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"f", "-o"}, "-o: needs a value"},
       {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
       {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
-      {{"--partition", "virtual", "f", "-o", "i"}, "not available yet: the virtual allocation table"},
       {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
       {{"--special-mode", "DVDVideo", "f", "-o", "i"}, "--special-mode DVDVideo: not available yet"},
       {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: not available yet"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/HostTestFolders.h"
+#include "images/SampleSourceFolder.h"
 #include "support/ImageReaders.h"
 #include "support/TemporaryFolder.h"
 
@@ -21,29 +22,6 @@ namespace fs = std::filesystem;
 // images takes, and a run that waits on a FIFO must not stall the suite.
 CommandResult Udfgen(const std::string& arguments) {
   return RunCommand("timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " " + arguments);
-}
-
-std::string Pattern(size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<char>((index * 131 + seed) >> 3);
-  return bytes;
-}
-
-void WriteSourceFile(const fs::path& path, const std::string& bytes, time_t modified) {
-  fs::create_directories(path.parent_path());
-  WriteFileBytes(path.string(), bytes);
-  SetTimes(path.string(), modified, modified);
-}
-
-// Files large and small, empty ones, an empty folder, a deep one and names beyond ASCII.
-void MakeSampleFolder(const fs::path& root) {
-  WriteSourceFile(root / "readme.txt", "A small sample folder.\n", 1400000000);
-  WriteSourceFile(root / "data" / "block.bin", Pattern(70000, 1), 1500000000);
-  WriteSourceFile(root / "data" / "large.bin", Pattern(3 * 1024 * 1024 + 5, 2), 1600000000);
-  WriteSourceFile(root / "data" / "empty", "", 1300000000);
-  WriteSourceFile(root / "naïve names" / "ünïcödé ĀŁΩЖ.txt", "ü\n", 1450000000);
-  WriteSourceFile(root / "deep" / "a" / "b" / "c" / "d" / "leaf.txt", "leaf\n", 1550000000);
-  fs::create_directories(root / "empty folder");
 }
 
 bool Mentions(const CommandResult& result, const std::string& text) {

@@ -4,6 +4,10 @@
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/creator/CreatorLayoutRules.h"
 #include "udf/creator/CreatorPaddings.h"
+#include "udf/creator/CreateVATICBEntry.h"
+#include "udf/model/CFSStructureFE.h"
+#include "udf/model/CFSStructureVAT.h"
+#include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
 
 namespace udf {
@@ -27,19 +31,42 @@ int64_t AnchorRunLength(const CreatorLayoutRules& rules) {
   return pseudoOverwrite ? kAnchorDistance : kAnchorDistance + rules.eccBlockLength;
 }
 
+// The last E + 2 blocks hold the table's entry, the rest of the run anchors.
+void AddVirtualAnchorRun(CFSStructureComposite& trailer, int64_t runLength,
+                         const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
+                         CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
+                         const VirtualTrailer& virtualTrailer) {
+  const int64_t entryCopies = rules.eccBlockLength + 2;
+  AddAnchors(trailer, runLength - entryCopies, parameters, mainSequence, reserveSequence);
+  const FileEntryTimes times = FileEntryTimes::AllAt(parameters.preparationTime);
+  for (int64_t index = 0; index < entryCopies; ++index) {
+    trailer.Add(CreateVATICBEntry(virtualTrailer.physicalPartition, parameters, times,
+                                  virtualTrailer.uniqueId, virtualTrailer.vat));
+  }
+}
+
 }  // namespace
 
 void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
                   const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
                   CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
-                  IFSStructureUDF* secondSparingTable) {
+                  IFSStructureUDF* secondSparingTable, const VirtualTrailer* virtualTrailer) {
   const int64_t blockSize = rules.blockSize;
   if (rules.specialMode != kModeDVDVideo) trailer->Add(reserveSequence);
+  if (virtualTrailer) {
+    trailer->Add(virtualTrailer->vat);
+    AddBoundaryPadding(*trailer, blockSize);
+  }
   if (secondSparingTable) {
     trailer->Add(secondSparingTable);
     AddBoundaryPadding(*trailer, blockSize);
   }
   AddBoundaryPadding(*trailer, rules.eccBlockLength * blockSize);
+  if (virtualTrailer) {
+    AddVirtualAnchorRun(*trailer, AnchorRunLength(rules), parameters, rules, mainSequence,
+                        reserveSequence, *virtualTrailer);
+    return;
+  }
   const int64_t lastEccAnchors = rules.eccBlockLength;
   AddAnchors(*trailer, AnchorRunLength(rules) - lastEccAnchors, parameters, mainSequence,
              reserveSequence);

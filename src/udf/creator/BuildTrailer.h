@@ -1,13 +1,25 @@
 #pragma once
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
 
 class GeneratorParameters;
 
 namespace udf {
 
 class CFSStructureComposite;
+class CFSStructureVAT;
 class CFSStructureVDS;
 class IFSStructureUDF;
+class IPartition;
 struct CreatorLayoutRules;
+
+// What a volume with a virtual partition adds to its trailer: the table, and copies of its file
+// entry (all with one unique id) in the last blocks, where readers look for them.
+struct VirtualTrailer {
+  CFSStructureVAT* vat = nullptr;
+  boost::shared_ptr<IPartition> physicalPartition;
+  uint64_t uniqueId = 0;
+};
 
 // Fills the two trailer composites: the reserve sequence (but in the DVD-Video mode, where the
 // volume structure holds it), the second sparing table when there is one, a padding to an ECC
@@ -17,6 +29,7 @@ struct CreatorLayoutRules;
 void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
                   const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
                   CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
-                  IFSStructureUDF* secondSparingTable);
+                  IFSStructureUDF* secondSparingTable,
+                  const VirtualTrailer* virtualTrailer = nullptr);
 
 }  // namespace udf

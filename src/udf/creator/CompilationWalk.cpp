@@ -35,6 +35,7 @@ constexpr uint32_t kMaximumIdentifierBytes = 255;
 constexpr uint32_t kFileType = 5;
 constexpr uint32_t kShortAllocation = 0;
 constexpr uint32_t kLongAllocation = 1;
+constexpr uint32_t kAllocationFormMask = 3;
 constexpr uint32_t kDvdVideoFileFlags = 0x210;
 constexpr uint32_t kRealTimeFileFlags = 0x11;
 constexpr int kRecordedExtent = 0;
@@ -124,6 +125,11 @@ FileKind ClassifyFile(const CompilationWalkScope& scope, CFileItem* item) {
     kind.fileType = CFSStructureFE::kRealTimeFileType;
     const bool writableDvd = (scope.parameters->discTypeMask & kWritableDvdMedia) != 0;
     kind.icbFlags = writableDvd ? kRealTimeFileFlags : kLongAllocation;
+  }
+  // A short descriptor names a block of the entry's own partition; from a virtual partition the
+  // data in the physical one can only be named by a long one.
+  if (rules.isVirtual && (kind.icbFlags & kAllocationFormMask) == kShortAllocation) {
+    kind.icbFlags |= kLongAllocation;
   }
   return kind;
 }

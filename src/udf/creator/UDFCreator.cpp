@@ -6,6 +6,7 @@
 
 #include "udf/creator/BuildTrailer.h"
 #include "udf/creator/BuildVolumeStructure.h"
+#include "udf/creator/CreateVirtualPartition.h"
 #include "udf/model/CFSStructureClone.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureCompositeP.h"
@@ -14,6 +15,7 @@
 #include "udf/model/CFSStructureLVI.h"
 #include "udf/model/CFSStructureSpaceBitmap.h"
 #include "udf/model/CFSStructureSparingTable.h"
+#include "udf/model/CFSStructureVAT.h"
 #include "udf/creator/CFixateSectors.h"
 #include "udf/model/CItemFileHolder.h"
 #include "udf/model/CStructExtent.h"
@@ -44,6 +46,7 @@ constexpr uint32_t kMetadataBitmapFileType = 252;
 constexpr uint32_t kStreamDirectoryFileType = 13;
 constexpr uint32_t kRootFlags = 32;
 constexpr uint32_t kStreamDirectoryFlags = 0x420;
+constexpr uint32_t kLongAllocationForm = 1;
 constexpr uint64_t kFixedUniqueId = 0;
 constexpr int kRecordedExtent = 0;
 constexpr int64_t kBlockAfterFirstAnchor = 257;
@@ -59,10 +62,7 @@ bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
     return RefuseInCreator(L"UDF creator: the \"UDF Partition Type\" Sparable needs the \"UDF "
                            L"Revision\" 1.50 or later.", __LINE__);
   }
-  if (partitionType == kPartitionVirtual) {
-    return RefuseInCreator(L"UDF creator: the \"UDF Partition Type\" Virtual is not supported "
-                           L"(no virtual allocation table).", __LINE__);
-  }
+  if (!AcceptsVirtualPartition(parameters)) return false;
   if (parameters.createIsoBridge) {
     return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is not supported.", __LINE__);
   }
@@ -123,6 +123,7 @@ class UDFCreator {
 
   void CreateRegions();
   bool CreatePhysicalPartition();
+  void CreateVirtualPartition();
   void CreatePartitionRegions();
   void FillSparingSection();
   void CreateMetadataPartition();
@@ -157,6 +158,8 @@ class UDFCreator {
   CFSStructurePad* m_partitionEndPadding = nullptr;
   boost::shared_ptr<PhysicalPartition> m_physicalPartition;
   boost::shared_ptr<ExtentPartition> m_metadataPartition;
+  CFSStructureVAT* m_vat = nullptr;
+  boost::shared_ptr<IPartition> m_virtualPartition;
   boost::shared_ptr<IPartition> m_filePartition;
   boost::shared_ptr<IPartition> m_entryPartition;
   CFSStructureCompositeP* m_sparingSectionInPartition = nullptr;
@@ -183,6 +186,7 @@ bool UDFCreator::Run() {
   CreatorReleaseGuard guard(m_tree, &m_result);
   CreateRegions();
   if (!CreatePhysicalPartition()) return false;
+  if (m_rules.isVirtual) CreateVirtualPartition();
   CreatePartitionRegions();
   FillSparingSection();
   if (m_rules.metadataPartition) CreateMetadataPartition();
@@ -196,18 +200,26 @@ bool UDFCreator::Run() {
     m_sparingTables = AddSparingTables(m_tree, m_sparingSectionInPartition, m_parameters, m_rules);
   }
   CreateIntegrity();
-  CreatePaddingBeforeMetadata();
+  if (!m_rules.isVirtual) CreatePaddingBeforeMetadata();
   MarkFreeSpace(m_result.freeSpace);
   MarkFreeSpace(m_paddingBeforeMetadata);
   MarkFreeSpace(m_paddingBeforeTrailer);
   if (!CreateVolumeStructure() || !WalkCompilation()) return false;
   CoverSparingSection(m_context.nonAllocatableSpaceEntry, m_sparingSectionInPartition);
-  m_result.fixation = new CFixateSectors();
+  m_result.fixation = new CFixateSectors(m_vat, m_pm, m_blockSize);
   m_integrity->SetCounts(m_context.nextUniqueId, m_context.directoryCount, m_context.fileCount);
+  if (m_vat) {
+    m_vat->SetMappedStructures(std::move(m_context.virtualAddressList), m_context.directoryCount,
+                               m_context.fileCount);
+  }
   PlacePartitionStart();
   if (!PlaceData()) return false;
+  const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
-               m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second);
+               m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
+               m_vat ? &virtualTrailer : nullptr);
+  // The partition must hold the trailer's copies of the table's entry.
+  if (m_vat) m_result.trailer->Add(m_lastPartitionPadding);
   if (m_rules.metadataPartition) {
     CloseMetadata();
     MirrorMetadata();
@@ -278,6 +290,12 @@ bool UDFCreator::CreatePhysicalPartition() {
   return true;
 }
 
+void UDFCreator::CreateVirtualPartition() {
+  m_vat = NewVirtualAllocationTable(m_parameters, m_physicalPartition);
+  m_tree->add(nullptr, m_vat, 0);
+  m_virtualPartition = NewVirtualPartition(m_physicalPartition, m_vat, m_pm, m_blockSize);
+}
+
 void UDFCreator::CreatePartitionRegions() {
   m_lastPartitionPadding = NewPartitionRegion(L"Last Partition Padding", m_physicalPartition);
   m_lastPartitionPadding->Add(m_partitionEndPadding);
@@ -315,7 +333,7 @@ void UDFCreator::ChoosePartitions() {
   } else {
     m_filePartition = m_physicalPartition;
   }
-  m_entryPartition = m_filePartition;
+  m_entryPartition = m_virtualPartition ? m_virtualPartition : m_filePartition;
 }
 
 void UDFCreator::CreateUnallocatedSpaceBitmap() {
@@ -348,18 +366,20 @@ void UDFCreator::CreatePaddingBeforeTrailer() {
   m_paddingBeforeTrailer = NewPartitionRegion(L"Padding before Trailer", m_physicalPartition);
   AddBoundaryPadding(*m_paddingBeforeTrailer, m_rules.trailerPacket * m_blockSize);
   m_result.afterData->Add(m_paddingBeforeTrailer);
-  m_result.afterData->Add(m_lastPartitionPadding);
+  if (!m_rules.isVirtual) m_result.afterData->Add(m_lastPartitionPadding);
 }
 
 void UDFCreator::CreateFileSet() {
   const uint32_t mode = m_rules.specialMode;
   const bool extendedAttributes =
       mode == kModeDVDVideo || mode == kModeDVDPlusVR || mode == kModeUnnamed6;
+  // Entries in a virtual partition address their extents in the physical one: long descriptors.
+  const uint32_t allocationForm = m_rules.isVirtual ? kLongAllocationForm : 0;
   m_rootEntry = NewSystemEntry(m_entryPartition, "Root Dir", CFSStructureFE::kDirectoryFileType,
-                               kRootFlags, extendedAttributes);
+                               kRootFlags | allocationForm, extendedAttributes);
   if (m_rules.revision >= kUdf200) {
     m_streamEntry = NewSystemEntry(m_entryPartition, "System Stream Dir", kStreamDirectoryFileType,
-                                   kStreamDirectoryFlags, false);
+                                   kStreamDirectoryFlags | allocationForm, false);
   }
   m_fileSet = new CFSStructureFSD(m_entryPartition, &m_parameters.revisionFields, m_rootEntry,
                                   m_streamEntry, m_localTime, m_parameters.volumeId,

@@ -197,6 +197,53 @@ INSTANTIATE_TEST_SUITE_P(
                    true, true, true, true}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
+// The entries of a virtual partition are addressed by their index in the table: the file set
+// descriptor is virtual block 0, the root 1, the stream directory 2; the table's entry ends the
+// session and the integrity stays open, as on a write-once disc that may be appended to.
+TEST(Creator, AVirtualPartitionAddressesItsEntriesThroughTheTable) {
+  SampleCompilation compilation;
+  CreatorRun run({udf::kUdf201, udf::kPartitionVirtual, kMediumDvdR});
+  ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA()));
+  const udf::CreatorResult& result = run.result;
+  EXPECT_TRUE(ChildNames(run.tree, result.beforeMetadata).empty()) << "no padding before metadata";
+  EXPECT_TRUE(ChildNames(run.tree, result.spaceBitmapRegion).empty()) << "no space bitmap";
+  EXPECT_EQ(ChildNames(run.tree, result.afterData), (Names{L"Metadata Mirror", L"Padding before Trailer"}));
+  const Names trailer = ChildNames(run.tree, result.trailer);
+  ASSERT_GE(trailer.size(), 3u);
+  EXPECT_EQ(trailer[1], L"Virtual Allocation Table");
+  EXPECT_EQ(trailer[trailer.size() - 2], L"File Entry: VAT ICB");
+  EXPECT_EQ(trailer.back(), L"Last Partition Padding");
+
+  udf::CFSStructureComposite* image = run.Compose();
+  ASSERT_TRUE(result.fixation->Fixate());
+  udf::CDataReceptionBuffer receiver;
+  ASSERT_TRUE(image->Write(run.tree, receiver, kBlock));
+  const std::vector<unsigned char>& bytes = receiver.GetBuffer();
+  const int64_t partitionStart = udf::GetStructureBlock(*result.partitionStartPadding, run.tree, kBlock);
+  const int64_t lastBlock = static_cast<int64_t>(bytes.size()) / kBlock - 1;
+  ASSERT_EQ(Le16(&bytes[lastBlock * kBlock]), 266) << "the table's entry in the last block";
+  EXPECT_EQ(Le32At(bytes, lastBlock * kBlock + 12), lastBlock - partitionStart);
+
+  const std::vector<udf::IFSStructureUDF*> metadata = ChildrenOf(run.tree, result.metadata);
+  const struct {
+    uint16_t tag;
+    uint16_t icbFlags;
+  } opening[] = {{256, 0}, {266, 0x21}, {266, 0x421}};
+  for (uint32_t virtualBlock = 0; virtualBlock < 3; ++virtualBlock) {
+    SCOPED_TRACE(virtualBlock);
+    const int64_t at = run.tree.GetPosition(metadata[virtualBlock]);
+    EXPECT_EQ(Le16(&bytes[at]), opening[virtualBlock].tag);
+    EXPECT_EQ(Le32At(bytes, at + 12), virtualBlock) << "the tag names the virtual block";
+    if (opening[virtualBlock].icbFlags) EXPECT_EQ(Le16(&bytes[at + 16 + 18]), opening[virtualBlock].icbFlags);
+  }
+
+  const int64_t integrity = 128 * kBlock;
+  EXPECT_EQ(Le32At(bytes, integrity + 28), 0u) << "open";
+  ASSERT_EQ(Le32At(bytes, integrity + 72), 2u);
+  EXPECT_EQ(Le32At(bytes, integrity + 84), 0xFFFFFFFFu);
+  EXPECT_EQ(Le32At(bytes, integrity + 92), 0xFFFFFFFFu);
+}
+
 TEST(Creator, PointsBothMetadataFilesAtTheMetadataWithoutAMirror) {
   SampleCompilation compilation;
   CreatorRun run({udf::kUdf250, udf::kPartitionPhysical, kMediumDvdPlusR});
@@ -424,9 +471,11 @@ INSTANTIATE_TEST_SUITE_P(
                       run.parameters.revisionFields.partitionType = udf::kPartitionSparable;
                       return Plain(c);
                     }},
-        RefusalCase{"Virtual",
+        // UDF 1.02 has no map and no table form for it.
+        RefusalCase{"VirtualAtUdf102",
                     [](CreatorRun& run, SampleCompilation& c) {
                       run.parameters.revisionFields.partitionType = udf::kPartitionVirtual;
+                      run.parameters.revisionFields.revision = udf::kUdf102;
                       return Plain(c);
                     }},
         RefusalCase{"IsoBridge",
@@ -555,6 +604,7 @@ struct FileKindCase {
   std::wstring fileName;
   uint8_t fileType;
   uint16_t icbFlags;
+  uint32_t partitionType = udf::kPartitionPhysical;
 };
 
 void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
@@ -562,13 +612,15 @@ void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
 class CreatorFileKinds : public testing::TestWithParam<FileKindCase> {};
 
 // Real-time files of the BD video modes are told by their names; DVD-Video files are contiguous.
+// In a virtual partition every entry names its data in the physical one: long descriptors.
 TEST_P(CreatorFileKinds, RecordsTheFileTypeAndFlags) {
   const FileKindCase& c = GetParam();
   auto root = CompilationTestItem::Folder(L"root");
   CompilationTestItem* file = root->Add(CompilationTestItem::File(c.fileName, 3));
-  CreatorRun run({udf::kUdf250, udf::kPartitionPhysical, c.discType, c.specialMode, false, 100000});
+  CreatorRun run({udf::kUdf250, c.partitionType, c.discType, c.specialMode, false, 100000});
   ASSERT_TRUE(run.Create(root.get(), file));
   run.Compose();
+  ASSERT_TRUE(run.result.fixation->Fixate());
   std::vector<udf::CFSStructureFE*> entries = Below<udf::CFSStructureFE>(run.tree, run.result.metadata);
   auto entry = std::find_if(entries.begin(), entries.end(), [&](udf::CFSStructureFE* fe) {
     return fe->GetName() == L"File Entry: " + c.fileName;
@@ -589,7 +641,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FileKindCase{"Dvsd", udf::kModeBD_VIDEO, kMediumBdR, L"a.dvsd", 249, 1},
                     FileKindCase{"ClipInDvdVideo", udf::kModeDVDVideo, kMediumDvdR, L"CLIP.M2TS", 5, 0x210},
                     FileKindCase{"ClipWithoutAMode", udf::kModeNone, kMediumDvdPlusR, L"CLIP.M2TS", 5, 1},
-                    FileKindCase{"ShortName", udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1}),
+                    FileKindCase{"ShortName", udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1},
+                    FileKindCase{"DvdPlusVrInAVirtualPartition", udf::kModeDVDPlusVR, kMediumDvdPlusR, L"A.VRO", 5,
+                                 0x211, udf::kPartitionVirtual}),
     [](const testing::TestParamInfo<FileKindCase>& info) { return std::string(info.param.name); });
 
 TEST(Creator, MarksHiddenItemsInTheirIdentifiers) {

@@ -14,6 +14,7 @@
 #include "udf/creator/BuildVolumeStructure.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureLVI.h"
+#include "udf/model/CFSStructureVAT.h"
 #include "udf/model/CStructureTree.h"
 #include "udf/creator/CreatorLayoutRules.h"
 #include "udf/settings/GeneratorParameters.h"
@@ -217,5 +218,71 @@ INSTANTIATE_TEST_SUITE_P(
                     TrailerCase{"BdPseudoOverwrite", kMediumBdR, udf::kModePseudoOverWrite, 224, 32},
                     TrailerCase{"BdVideoLow", kMediumBdR, udf::kModeBD_VIDEO_BDR_LOW, 224, 32}),
     [](const testing::TestParamInfo<TrailerCase>& info) { return std::string(info.param.name); });
+
+struct VirtualTrailerCase {
+  const char* name;
+  uint32_t discType;
+  uint32_t specialMode;
+  udf::UdfRevision revision;
+  size_t anchors;
+  size_t entryCopies;
+  uint16_t entryTag;
+  uint8_t fileType;
+};
+
+void PrintTo(const VirtualTrailerCase& c, std::ostream* os) { *os << c.name; }
+
+class VirtualTrailerLayout : public testing::TestWithParam<VirtualTrailerCase> {};
+
+// Readers look for the table's entry in the last blocks of the session: the run of anchors gives
+// its last E + 2 blocks to copies of that entry, each pointing at the table in front of the run.
+TEST_P(VirtualTrailerLayout, EndsWithCopiesOfTheTablesEntry) {
+  const VirtualTrailerCase& c = GetParam();
+  Volume volume(c.revision, c.discType, c.specialMode);
+  volume.parameters.revisionFields.partitionType = udf::kPartitionVirtual;
+  volume.rules = udf::DeriveCreatorLayoutRules(volume.parameters);
+  auto* vat = new udf::CFSStructureVAT(&volume.parameters.revisionFields, 0, nullptr, false,
+                                       volume.partition);
+  volume.tree.add(nullptr, vat, 0);
+  vat->SetMappedStructures({volume.fileSet}, 1, 0);
+  auto* trailer = new CFSStructureComposite(&volume.tree, L"Trailer", &volume.progress);
+  volume.tree.reparent(nullptr, trailer, (kPartitionStart + 100) * kBlock);
+  auto* lastEccBlock = new CFSStructureComposite(&volume.tree, L"Trailer (last ECC block)", &volume.progress);
+  const udf::VirtualTrailer virtualTrailer{vat, volume.partition, 77};
+  udf::BuildTrailer(trailer, lastEccBlock, volume.parameters, volume.rules, volume.parts.mainSequence,
+                    volume.parts.reserveSequence, nullptr, &virtualTrailer);
+
+  const std::vector<udf::IFSStructureUDF*> children = ChildrenOf(volume.tree, trailer);
+  EXPECT_TRUE(ChildrenOf(volume.tree, lastEccBlock).empty());
+  EXPECT_EQ(children[1], vat);
+  EXPECT_EQ(CountChildrenNamed(volume.tree, trailer, L"Anchor Volume Descriptor Pointer"), c.anchors);
+  EXPECT_EQ(CountChildrenNamed(volume.tree, trailer, L"File Entry: VAT ICB"), c.entryCopies);
+  ASSERT_GE(children.size(), c.entryCopies);
+  EXPECT_EQ(children[children.size() - c.entryCopies - 1]->GetName(), L"Anchor Volume Descriptor Pointer");
+  const int64_t firstAnchor = volume.BlockOf(children[children.size() - c.entryCopies - c.anchors]);
+  EXPECT_EQ(firstAnchor % volume.rules.eccBlockLength, 0);
+
+  ASSERT_TRUE(vat->BuildVAT(volume.tree, kBlock));
+  const std::vector<unsigned char> entry = volume.Write(children.back());
+  EXPECT_EQ(Le16(&entry[0]), c.entryTag);
+  EXPECT_EQ(Le32At(entry, 12), volume.BlockOf(children.back()) - kPartitionStart);
+  EXPECT_EQ(entry[16 + 11], c.fileType);
+  EXPECT_EQ(Le16(&entry[16 + 18]) & 7, 0) << "short allocation descriptors";
+  // The one descriptor: the table's length, then its block in the physical partition.
+  const size_t descriptors = c.entryTag == 266 ? 216 : 176;
+  const uint32_t eaLength = Le32At(entry, descriptors - 8);
+  EXPECT_EQ(Le32At(entry, static_cast<int64_t>(descriptors + eaLength)),
+            static_cast<uint32_t>(volume.tree.GetSize(vat)));
+  EXPECT_EQ(Le32At(entry, static_cast<int64_t>(descriptors + eaLength + 4)),
+            volume.BlockOf(vat) - kPartitionStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, VirtualTrailerLayout,
+    testing::Values(VirtualTrailerCase{"Dvd", kMediumDvdR, udf::kModeNone, udf::kUdf201, 254, 18, 266, 248},
+                    VirtualTrailerCase{"Cd150", kMediumCdR, udf::kModeNone, udf::kUdf150, 254, 34, 261, 0},
+                    VirtualTrailerCase{"BdPseudoOverwrite", kMediumBdR, udf::kModePseudoOverWrite,
+                                       udf::kUdf250, 222, 34, 266, 248}),
+    [](const testing::TestParamInfo<VirtualTrailerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
