@@ -116,6 +116,10 @@ FileKind ClassifyFile(const CompilationWalkScope& scope, CFileItem* item) {
   FileKind kind;
   if (rules.specialMode == kModeDVDVideo || rules.specialMode == kModeDVDPlusVR) {
     kind.icbFlags = kDvdVideoFileFlags;
+    // A short descriptor names a block of the entry's own partition. Where the entries live in a
+    // partition of their own (metadata or virtual), their data in the physical partition can
+    // only be named by long descriptors.
+    if (scope.entryPartition != scope.physicalPartition) kind.icbFlags |= kLongAllocation;
   }
   const bool blurayVideo =
       rules.specialMode == kModeBD_VIDEO || rules.specialMode == kModeBD_VIDEO_BDR_LOW;
