@@ -52,7 +52,7 @@ TEST(UdfgenKilled, LeavesNothingInTheOutputFolder) {
   if (probe < 0) GTEST_SKIP() << "the file system takes no O_TMPFILE files";
   close(probe);
   WriteFileBytes((source / "large.bin").string(), "");
-  fs::resize_file(source / "large.bin", uint64_t{3} << 30);
+  fs::resize_file(source / "large.bin", uint64_t{4} << 30);
   const fs::path image = output / "image.udf";
   WriteFileBytes(image.string(), "the old image");
 
@@ -70,7 +70,7 @@ TEST(UdfgenKilled, LeavesNothingInTheOutputFolder) {
   ASSERT_EQ(posix_spawn(&pid, command.c_str(), &actions, nullptr, arguments, environ), 0);
   posix_spawn_file_actions_destroy(&actions);
 
-  constexpr off_t kMidWay = 8 << 20;
+  constexpr off_t kMidWay = 1 << 20;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   std::optional<off_t> written;
   while (std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
