@@ -227,8 +227,9 @@ std::string UsageText() {
           "  -h, --help                show this help and exit\n"
           "      --version             show the version and exit\n\n"
           "Symbolic links are not recorded; FIFOs, sockets and devices are skipped; each with a\n"
-          "warning. A file that cannot be read fails the run. The image is written under a\n"
-          "temporary name and renamed when complete.\n\n"
+          "warning. A file that cannot be read fails the run. The image is written without a\n"
+          "name (under a hidden temporary one where the file system needs a name) and takes\n"
+          "its name when complete.\n\n"
           "Exit status: 0 the image was made, 1 it could not be made, 2 a bad command line.\n";
   return text.str();
 }

@@ -126,9 +126,11 @@ FileKind ClassifyFile(const CompilationWalkScope& scope, CFileItem* item) {
     const bool writableDvd = (scope.parameters->discTypeMask & kWritableDvdMedia) != 0;
     kind.icbFlags = writableDvd ? kRealTimeFileFlags : kLongAllocation;
   }
-  // A short descriptor names a block of the entry's own partition; from a virtual partition the
-  // data in the physical one can only be named by a long one.
-  if (rules.isVirtual && (kind.icbFlags & kAllocationFormMask) == kShortAllocation) {
+  // A short descriptor names a block of the entry's own partition. Where the entries live in a
+  // partition of their own (metadata or virtual), their data in the physical partition can only
+  // be named by long descriptors.
+  if (scope.entryPartition != scope.physicalPartition &&
+      (kind.icbFlags & kAllocationFormMask) == kShortAllocation) {
     kind.icbFlags |= kLongAllocation;
   }
   return kind;

@@ -599,6 +599,7 @@ namespace {
 
 struct FileKindCase {
   const char* name;
+  udf::UdfRevision revision;
   uint32_t specialMode;
   uint32_t discType;
   std::wstring fileName;
@@ -612,12 +613,13 @@ void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
 class CreatorFileKinds : public testing::TestWithParam<FileKindCase> {};
 
 // Real-time files of the BD video modes are told by their names; DVD-Video files are contiguous.
-// In a virtual partition every entry names its data in the physical one: long descriptors.
+// Where the entries lie in a partition of their own (metadata or virtual), every entry names its
+// data in the physical one by long descriptors.
 TEST_P(CreatorFileKinds, RecordsTheFileTypeAndFlags) {
   const FileKindCase& c = GetParam();
   auto root = CompilationTestItem::Folder(L"root");
   CompilationTestItem* file = root->Add(CompilationTestItem::File(c.fileName, 3));
-  CreatorRun run({udf::kUdf250, c.partitionType, c.discType, c.specialMode, false, 100000});
+  CreatorRun run({c.revision, c.partitionType, c.discType, c.specialMode, false, 100000});
   ASSERT_TRUE(run.Create(root.get(), file));
   run.Compose();
   ASSERT_TRUE(run.result.fixation->Fixate());
@@ -631,19 +633,30 @@ TEST_P(CreatorFileKinds, RecordsTheFileTypeAndFlags) {
   const std::vector<unsigned char>& bytes = receiver.GetBuffer();
   EXPECT_EQ(bytes[27], c.fileType);
   EXPECT_EQ(Le16(&bytes[34]), c.icbFlags);
+  // The data lies in the physical partition, reference 0.
+  if (c.icbFlags & 1) {
+    EXPECT_EQ(Le16(&bytes[216 + Le32(&bytes[208]) + 8]), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CreatorFileKinds,
-    testing::Values(FileKindCase{"ClipOnAWritableDvd", udf::kModeBD_VIDEO, kMediumDvdPlusR, L"CLIP.M2TS", 249, 0x11},
-                    FileKindCase{"ClipOnABd", udf::kModeBD_VIDEO, kMediumBdR, L"clip.m2ts", 249, 1},
-                    FileKindCase{"MtsInTheLowMode", udf::kModeBD_VIDEO_BDR_LOW, kMediumBdR, L"x.MTS", 249, 1},
-                    FileKindCase{"Dvsd", udf::kModeBD_VIDEO, kMediumBdR, L"a.dvsd", 249, 1},
-                    FileKindCase{"ClipInDvdVideo", udf::kModeDVDVideo, kMediumDvdR, L"CLIP.M2TS", 5, 0x210},
-                    FileKindCase{"ClipWithoutAMode", udf::kModeNone, kMediumDvdPlusR, L"CLIP.M2TS", 5, 1},
-                    FileKindCase{"ShortName", udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1},
-                    FileKindCase{"DvdPlusVrInAVirtualPartition", udf::kModeDVDPlusVR, kMediumDvdPlusR, L"A.VRO", 5,
-                                 0x211, udf::kPartitionVirtual}),
+    testing::Values(
+        FileKindCase{"ClipOnAWritableDvd", udf::kUdf250, udf::kModeBD_VIDEO, kMediumDvdPlusR, L"CLIP.M2TS", 249, 0x11},
+        FileKindCase{"ClipOnABd", udf::kUdf250, udf::kModeBD_VIDEO, kMediumBdR, L"clip.m2ts", 249, 1},
+        FileKindCase{"MtsInTheLowMode", udf::kUdf250, udf::kModeBD_VIDEO_BDR_LOW, kMediumBdR, L"x.MTS", 249, 1},
+        FileKindCase{"Dvsd", udf::kUdf250, udf::kModeBD_VIDEO, kMediumBdR, L"a.dvsd", 249, 1},
+        FileKindCase{"ClipInDvdVideo", udf::kUdf201, udf::kModeDVDVideo, kMediumDvdR, L"CLIP.M2TS", 5, 0x210},
+        FileKindCase{"DvdPlusVrInThePhysicalPartition", udf::kUdf201, udf::kModeDVDPlusVR, kMediumDvdPlusR,
+                     L"VIDEO.VRO", 5, 0x210},
+        FileKindCase{"DvdPlusVrInTheMetadataPartition", udf::kUdf250, udf::kModeDVDPlusVR, kMediumDvdPlusR,
+                     L"VIDEO.VRO", 5, 0x211},
+        FileKindCase{"DvdVideoInTheMetadataPartition", udf::kUdf260, udf::kModeDVDVideo, kMediumDvdR,
+                     L"VTS_01_1.VOB", 5, 0x211},
+        FileKindCase{"DvdPlusVrInAVirtualPartition", udf::kUdf250, udf::kModeDVDPlusVR, kMediumDvdPlusR, L"A.VRO",
+                     5, 0x211, udf::kPartitionVirtual},
+        FileKindCase{"ClipWithoutAMode", udf::kUdf250, udf::kModeNone, kMediumDvdPlusR, L"CLIP.M2TS", 5, 1},
+        FileKindCase{"ShortName", udf::kUdf250, udf::kModeBD_VIDEO, kMediumBdR, L"m2t", 5, 1}),
     [](const testing::TestParamInfo<FileKindCase>& info) { return std::string(info.param.name); });
 
 TEST(Creator, MarksHiddenItemsInTheirIdentifiers) {
