@@ -19,6 +19,7 @@
 #include "udf/model/IStructureTree.h"
 #include "udf/settings/IsTrailerAtMediumEnd.h"
 #include "udf/model/PadToAddress.h"
+#include "udf/creator/PlaceFixedAddressFiles.h"
 #include "udf/settings/ParameterRules.h"
 #include "udf/model/StructureBlocks.h"
 #include "udf/model/udf_exception.h"
@@ -137,19 +138,9 @@ void LayoutComposer::BuildNewStructures() {
 void LayoutComposer::BuildDataTrack() {
   m_dataTrack = NewComposite(L"Data Track", {m_result->data});
   m_newStructures->Add(m_dataTrack);
-  RequireNoFixedAddressFiles();
+  PlaceFixedAddressFiles(GetStructureBlock(*m_dataTrack, *m_pm, m_blockSize), m_pm, m_parameters,
+                         m_result);
   m_regions->push_back(m_result->data);
-}
-
-// Files that must begin at a given block are not supported: refusing them is better than writing
-// them where their host does not expect them. Files that may lie anywhere need nothing here.
-void LayoutComposer::RequireNoFixedAddressFiles() const {
-  const FileExtentList& extents = m_result->fileExtents;
-  if (m_result->data->IsEmpty() || extents.empty()) return;
-  CFileItem* first = extents.front().first;
-  uint32_t start = 0;
-  if (!first || first->GetDataState(&start) == CFileItem::kNewData) return;
-  RaiseTeskerError(kSource, __LINE__, kInternalError);
 }
 
 // The technology's structures and reliability data are not supported: an image that the host

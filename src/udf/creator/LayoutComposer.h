@@ -38,7 +38,6 @@ class LayoutComposer {
   void PlaceMultisessionSectors();
   void BuildNewStructures();
   void BuildDataTrack();
-  void RequireNoFixedAddressFiles() const;
   void RequireNoTechnology() const;
   void DecideTrailerPlace();
   void BuildTrailerTrack();

@@ -336,11 +336,6 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
       {"layer jump with a recorder",
        [](CreatedRegions& image, FixedStartItem&) { image.parameters.ljr = true; }, nullptr,
        nullptr, &recorder},
-      {"file at a required block",
-       [](CreatedRegions& image, FixedStartItem& item) {
-         image.result.fileExtents.push_back({&item, nullptr});
-       },
-       nullptr, nullptr, nullptr},
       {"missing region",
        [](CreatedRegions& image, FixedStartItem&) { image.result.afterData = nullptr; }, nullptr,
        nullptr, nullptr},
