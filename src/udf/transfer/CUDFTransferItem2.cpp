@@ -122,6 +122,8 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
     RaiseLayoutFault("DVD-Video file alignment is not part of this build", kSource, __LINE__);
   CreateStructures(build);
   ComposeLayout(build, recorder);
+  // Taken once composed: the composer reorders the list with the files it moves.
+  m_session->fileList = std::move(build.result.fileExtents);
   m_session->totalBlocks = CountStructureGroupBlocks(build.groups, *m_session->tree,
                                                      m_session->parameters->bytesPerSector);
   Fixate(build);
@@ -185,7 +187,6 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
     if (progress.IsAborted()) throw udf_exception(kAborted);
     RaiseTeskerError(kSource, kLineCreatorFailed, kInternalError);
   }
-  session.fileList = std::move(build.result.fileExtents);
   session.rootComposite = new CFSStructureComposite(session.tree.get(), L"UDF File System",
                                                     session.serialisationProgress.get());
 }
