@@ -1,4 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cstring>
+
+#include "portable/CBuffer.h"
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,6 +30,13 @@ class TestRecorder : public IRecorder {
   uint32_t profile = 0;
   int discStatusAnswer = -1;
   uint32_t discStatus = 0;
+
+  // ReadSectors fills sector s with the byte SectorByte(s); a readAnswer other than 0 fails the
+  // read, and readLimit sectors (when not negative) make it short.
+  int readAnswer = 0;
+  int64_t readLimit = -1;
+  std::vector<std::pair<uint32_t, uint32_t>> reads;
+  static unsigned char SectorByte(uint32_t sector) { return static_cast<unsigned char>(sector * 7 + 1); }
 
   std::vector<std::pair<uint32_t, uint32_t>> optionsSet;
   std::vector<std::pair<uint32_t, void*>> propertiesSet;
@@ -65,6 +76,17 @@ class TestRecorder : public IRecorder {
   }
   int SetProperty(uint32_t id, void* object) override {
     propertiesSet.emplace_back(id, object);
+    return 0;
+  }
+  int ReadSectors(CBuffer* buffer, uint32_t first, uint32_t count) override {
+    reads.emplace_back(first, count);
+    if (readAnswer != 0) return readAnswer;
+    const uint32_t delivered =
+        readLimit >= 0 ? std::min<uint32_t>(count, static_cast<uint32_t>(readLimit)) : count;
+    if (uint64_t{delivered} * 2048 > buffer->GetCapacity()) return -1;
+    for (uint32_t sector = 0; sector < delivered; ++sector)
+      std::memset(buffer->GetData() + sector * 2048, SectorByte(first + sector), 2048);
+    buffer->SetSize(delivered * 2048);
     return 0;
   }
   int SetOption(uint32_t id, uint32_t value) override {
