@@ -50,7 +50,6 @@ constexpr uint32_t kLongAllocationForm = 1;
 constexpr uint64_t kFixedUniqueId = 0;
 constexpr int kRecordedExtent = 0;
 constexpr int64_t kBlockAfterFirstAnchor = 257;
-constexpr uint32_t kLayerJumpRemapDiscType = 0x8000;
 
 // The settings whose structures this generator does not build, each refused by name so that
 // the host learns why no image is made.
@@ -78,11 +77,6 @@ bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
     return RefuseInCreator(L"UDF creator: the \"Multi Session Mode\" Continue at a fixed start is "
                            L"not supported (no multisession sectors).", __LINE__);
   }
-  if (parameters.ljr && parameters.discTypeMask == kLayerJumpRemapDiscType &&
-      parameters.sessionStart.GetSector() > 0) {
-    return RefuseInCreator(L"UDF creator: layer-jump recording in a later \"Session Start\" is not "
-                           L"supported (no remapped anchors).", __LINE__);
-  }
   if (technology) {
     return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
   }
@@ -96,12 +90,13 @@ class UDFCreator {
  public:
   UDFCreator(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
              GeneratorParameters* parameters, ISerialisationProgress* serialisationProgress,
-             CreatorResult* result)
+             CreatorResult* result, std::vector<IFSStructureUDF*>* remaps)
       : m_progress(progress),
         m_tree(tree),
         m_pm(pm),
         m_parameters(*parameters),
         m_serialisationProgress(serialisationProgress),
+        m_remaps(remaps),
         m_result(*result),
         m_rules(DeriveCreatorLayoutRules(*parameters)),
         m_blockSize(m_rules.blockSize),
@@ -148,6 +143,7 @@ class UDFCreator {
   IPositionManager* m_pm;
   GeneratorParameters& m_parameters;
   ISerialisationProgress* m_serialisationProgress;
+  std::vector<IFSStructureUDF*>* m_remaps;
   CreatorResult& m_result;
   CreatorLayoutRules m_rules;
   int64_t m_blockSize;
@@ -217,7 +213,7 @@ bool UDFCreator::Run() {
   const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
-               m_vat ? &virtualTrailer : nullptr);
+               m_vat ? &virtualTrailer : nullptr, m_remaps);
   // The partition must hold the trailer's copies of the table's entry.
   if (m_vat) m_result.trailer->Add(m_lastPartitionPadding);
   if (m_rules.metadataPartition) {
@@ -495,9 +491,9 @@ void UDFCreator::MirrorMetadata() {
 bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,
-                         CreatorResult* result, std::vector<IFSStructureUDF*>* /*remaps*/) {
+                         CreatorResult* result, std::vector<IFSStructureUDF*>* remaps) {
   if (!AcceptsSettings(*parameters, fixedStart, technology, aligner)) return false;
-  UDFCreator creator(progress, tree, pm, parameters, serialisationProgress, result);
+  UDFCreator creator(progress, tree, pm, parameters, serialisationProgress, result, remaps);
   return creator.Run();
 }
 

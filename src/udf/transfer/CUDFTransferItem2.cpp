@@ -31,6 +31,7 @@
 #include "udfgen/ICompilation.h"
 #include "udfgen/IRecorder.h"
 #include "udfgen/RecorderList.h"
+#include "udf/transfer/LoadRemappedAnchors.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
@@ -127,7 +128,7 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
   m_session->totalBlocks = CountStructureGroupBlocks(build.groups, *m_session->tree,
                                                      m_session->parameters->bytesPerSector);
   Fixate(build);
-  MapAnchorSectors(build);
+  MapAnchorSectors(build, recorder);
   ReportPartitionStart(build);
   WriteLogText(build);
   ServeGroups(build);
@@ -208,13 +209,14 @@ void CUDFTransferItem2::Fixate(LayoutBuild& build) {
     RaiseTeskerError(kSource, kLineFixationFailed, kInternalError);
 }
 
-void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build) {
+void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build, IRecorder* recorder) {
   UDFSessionState& session = *m_session;
   session.anchorSectorMap.clear();
   if (build.remaps.empty()) return;
-  // The remapped anchors take their ECC blocks from the recorder, which this build cannot do.
-  RaiseLayoutFault("anchors remapped for layer jumps are not part of this build", kSource,
-                   __LINE__);
+  const GeneratorParameters& parameters = *session.parameters;
+  session.anchorSectorMap = LoadRemappedAnchors(
+      build.remaps, parameters.sessionStart.GetSector(), parameters.totalCapacity, *session.tree,
+      parameters.bytesPerSector, EccBlockLength(parameters.discTypeMask), recorder);
 }
 
 void CUDFTransferItem2::ReportPartitionStart(const LayoutBuild& build) {
