@@ -6,8 +6,10 @@
 
 CConsumerThread::CConsumerThread(CConsumerMailbox* mailbox) : m_mailbox(mailbox) {}
 
-CConsumerThread::~CConsumerThread() {
-  if (m_thread.joinable()) m_thread.join();
+CConsumerThread::~CConsumerThread() { WaitForThread(); }
+
+void CConsumerThread::WaitForThread() {
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
 }
 
 int CConsumerThread::Start() {
@@ -30,7 +32,7 @@ int CConsumerThread::IsFinished() {
 
 int CConsumerThread::WaitUntilFinished() {
   m_completion.Wait(platform::kInfinite);
-  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+  WaitForThread();
   return 1;
 }
 

@@ -28,6 +28,8 @@ class CConsumerThread {
 
  protected:
   CConsumerMailbox* Mailbox() const { return m_mailbox; }
+  // Joins a started thread; derived objects call it before they free what Run uses.
+  void WaitForThread();
 
  private:
   CConsumerMailbox* m_mailbox;
