@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "kelvane/services/FastAes.h"
+
+namespace KVLDRMServices {
+
+class CContentAccessKey;
+
+// Encrypts and decrypts whole 2048-byte sectors in place under the key of one access key, each
+// sector with the initial value of its sector number (see ContentKeyDerivation.h). The key and the
+// initial-value key are copied in and wiped when the encryption is destroyed.
+class CContentEncryption {
+ public:
+  CContentEncryption() = default;
+  ~CContentEncryption();
+  CContentEncryption(const CContentEncryption&) = delete;
+  CContentEncryption& operator=(const CContentEncryption&) = delete;
+
+  // Finalises the access key; false when it cannot be (null, or no contribution).
+  bool SetAccessKey(CContentAccessKey* accessKey);
+  // False, with the data unchanged, before SetAccessKey or for a null buffer with sectors.
+  bool Encrypt(uint32_t firstSector, uint8_t* data, uint32_t sectorCount);
+  bool Decrypt(uint32_t firstSector, uint8_t* data, uint32_t sectorCount);
+
+ private:
+  void SectorIvs(uint32_t firstSector, uint32_t count, uint8_t (*ivs)[16]) const;
+
+  bool m_ready = false;
+  uint8_t m_key[16] = {};
+  FastAes::AesEncryptContext m_ivContext{};
+};
+
+CContentEncryption* CreateContentEncryption();
+
+}  // namespace KVLDRMServices
