@@ -7,6 +7,8 @@
 
 #include <cryptopp/filters.h>
 
+#include "kelvane/services/CContentHashGeneratorAESHash.h"
+
 CPublicKey::~CPublicKey() = default;
 
 bool CPublicKey::Load(const uint8_t* der, uint32_t length) {
@@ -21,6 +23,12 @@ bool CPublicKey::Load(const uint8_t* der, uint32_t length) {
   } catch (const CryptoPP::Exception&) {
     return false;
   }
+  // The id recorded beside the signature is the AES-hash of the key's DER bytes.
+  std::unique_ptr<KVLDRMServices::IContentHashGeneratorAESHash> hash(
+      KVLDRMServices::CreateContentHashGeneratorAESHash());
+  if (!hash) return false;
+  hash->Update(der, length);
+  if (!hash->Final(m_id.data())) return false;
   m_der.assign(der, der + length);
   m_derLength = length;
   return true;

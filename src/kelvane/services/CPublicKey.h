@@ -19,6 +19,7 @@ class CPublicKey : public KVLDRMServices::IPublicKey {
   bool Verify(const uint8_t signature[256], const uint8_t digest[20]) override;
   uint32_t GetEncodedLength() override;
   void GetEncoded(uint8_t* out) override;
+  // The AES-hash of the DER bytes.
   void GetId(uint8_t out[16]) override;
 
   const CryptoPP::RSA::PublicKey& Key() const { return m_verifier->GetKey(); }

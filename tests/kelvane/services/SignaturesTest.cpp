@@ -7,6 +7,7 @@
 
 #include <cryptopp/sha.h>
 
+#include "kelvane/services/CContentHashGeneratorAESHash.h"
 #include "kelvane/services/CPrivateKey.h"
 #include "kelvane/services/CPublicKey.h"
 #include "support/ImageReaders.h"
@@ -146,6 +147,27 @@ TEST_F(Signatures, KeysGiveBackTheirBytesAndKnowTheirPartner) {
   ASSERT_TRUE(otherPublic);
   EXPECT_FALSE(privateKey->MatchesPublicKey(otherPublic.get()));
   EXPECT_FALSE(privateKey->MatchesPublicKey(nullptr));
+}
+
+TEST_F(Signatures, TheKeyIdIsTheAesHashOfThePublicKey) {
+  std::unique_ptr<KVLDRMServices::IContentHashGeneratorAESHash> hash(
+      KVLDRMServices::CreateContentHashGeneratorAESHash());
+  hash->Update(keys->publicDer.data(), static_cast<uint32_t>(keys->publicDer.size()));
+  std::array<uint8_t, 16> expected{};
+  ASSERT_TRUE(hash->Final(expected.data()));
+
+  std::array<uint8_t, 16> first{}, second{};
+  PublicKey()->GetId(first.data());
+  PublicKey()->GetId(second.data());
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected) << "two loads of the same bytes give the same id";
+
+  OpensslKeyPair other = MakeKeyPair(*folder, "other-id", 2048);
+  std::unique_ptr<KVLDRMServices::IPublicKey> otherKey(
+      KVLDRMServices::CreatePublicKey(other.publicDer.data(), static_cast<uint32_t>(other.publicDer.size())));
+  ASSERT_TRUE(otherKey);
+  otherKey->GetId(second.data());
+  EXPECT_NE(second, expected);
 }
 
 TEST_F(Signatures, OnlyWellFormed2048BitKeysLoad) {
