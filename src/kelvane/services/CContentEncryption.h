@@ -29,6 +29,7 @@ class CContentEncryption {
   bool m_ready = false;
   uint8_t m_key[16] = {};
   FastAes::AesEncryptContext m_ivContext{};
+  FastAes::AesNiSchedule m_ivSchedule{};
 };
 
 CContentEncryption* CreateContentEncryption();
