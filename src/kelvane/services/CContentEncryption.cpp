@@ -22,7 +22,8 @@ CContentEncryption::~CContentEncryption() {
   explicit_bzero(&m_ivSchedule, sizeof m_ivSchedule);
 }
 
-bool CContentEncryption::SetAccessKey(CContentAccessKey* accessKey) {
+bool CContentEncryption::SetAccessKey(IContentAccessKey* key) {
+  auto* accessKey = dynamic_cast<CContentAccessKey*>(key);
   if (!accessKey || !accessKey->Finalise()) return false;
   std::memcpy(m_key, accessKey->ContentKey(), sizeof m_key);
   uint8_t ivKey[16];
