@@ -3,17 +3,29 @@
 #include <cstring>
 #include <new>
 
+#include "kelvane/services/ContentKeyContributions.h"
 #include "kelvane/services/ContentKeyDerivation.h"
 #include "kelvane/services/PublicKeyMaterial.h"
 
 namespace KVLDRMServices {
 
-CContentAccessKey::CContentAccessKey() {
+CContentAccessKey::CContentAccessKey(CSMCManager* manager, CKeyedRegistry* registry)
+    : m_manager(manager), m_registry(registry) {
   PublicKeyMaterial::ContentKeyInitialValue(m_chain);
 }
 
 CContentAccessKey::~CContentAccessKey() {
   explicit_bzero(m_chain, sizeof m_chain);
+}
+
+void CContentAccessKey::AddContribution(IKeyContribution* contribution) {
+  if (m_finalised) return;
+  uint8_t secret[16];
+  if (m_manager && m_registry && ReadContributionSecret(*m_manager, *m_registry, contribution, secret))
+    AddSecret(secret);
+  else
+    m_spoiled = true;
+  explicit_bzero(secret, sizeof secret);
 }
 
 void CContentAccessKey::AddSecret(const uint8_t secret[16]) {
@@ -24,7 +36,7 @@ void CContentAccessKey::AddSecret(const uint8_t secret[16]) {
 
 bool CContentAccessKey::Finalise() {
   if (m_finalised) return true;
-  if (m_count == 0) return false;
+  if (m_count == 0 || m_spoiled) return false;
   // The count closes the chain, so that no sequence of contributions is a prefix of another's key.
   uint8_t lengthBlock[16] = {};
   lengthBlock[12] = static_cast<uint8_t>(m_count >> 24);
@@ -36,8 +48,8 @@ bool CContentAccessKey::Finalise() {
   return true;
 }
 
-CContentAccessKey* CreateContentAccessKey() {
-  return new (std::nothrow) CContentAccessKey();
+CContentAccessKey* CreateContentAccessKey(CSMCManager* manager, CKeyedRegistry* registry) {
+  return new (std::nothrow) CContentAccessKey(manager, registry);
 }
 
 }  // namespace KVLDRMServices

@@ -19,29 +19,38 @@ constexpr uint32_t kGroup = 64;
 CContentEncryption::~CContentEncryption() {
   explicit_bzero(m_key, sizeof m_key);
   explicit_bzero(&m_ivContext, sizeof m_ivContext);
+  explicit_bzero(&m_ivSchedule, sizeof m_ivSchedule);
 }
 
-bool CContentEncryption::SetAccessKey(CContentAccessKey* accessKey) {
+bool CContentEncryption::SetAccessKey(IContentAccessKey* key) {
+  auto* accessKey = dynamic_cast<CContentAccessKey*>(key);
   if (!accessKey || !accessKey->Finalise()) return false;
   std::memcpy(m_key, accessKey->ContentKey(), sizeof m_key);
   uint8_t ivKey[16];
   SectorIvKey(m_key, ivKey);
   FastAes::AesEncryptKey128(ivKey, &m_ivContext);
+  if (FastAes::HasAesInstructions()) FastAes::AesNiExpandKey128(ivKey, &m_ivSchedule);
   explicit_bzero(ivKey, sizeof ivKey);
   m_ready = true;
   return true;
 }
 
 void CContentEncryption::SectorIvs(uint32_t firstSector, uint32_t count, uint8_t (*ivs)[16]) const {
+  // The sector numbers' blocks are built in place and encrypted together, as ECB.
+  std::memset(ivs, 0, size_t{count} * 16);
   for (uint32_t i = 0; i < count; ++i) {
-    uint8_t block[16] = {};
     const uint32_t sector = firstSector + i;
-    block[0] = static_cast<uint8_t>(sector >> 24);
-    block[1] = static_cast<uint8_t>(sector >> 16);
-    block[2] = static_cast<uint8_t>(sector >> 8);
-    block[3] = static_cast<uint8_t>(sector);
-    FastAes::AesEncryptBlock(block, ivs[i], &m_ivContext);
+    ivs[i][0] = static_cast<uint8_t>(sector >> 24);
+    ivs[i][1] = static_cast<uint8_t>(sector >> 16);
+    ivs[i][2] = static_cast<uint8_t>(sector >> 8);
+    ivs[i][3] = static_cast<uint8_t>(sector);
   }
+  uint32_t processor = 0;
+  FastAes::GetCryptoFeatures(&processor);
+  if (processor)
+    FastAes::AesNiEcbEncrypt128(ivs[0], ivs[0], size_t{count} * 16, &m_ivSchedule);
+  else
+    FastAes::AesEcbEncrypt(ivs[0], ivs[0], size_t{count} * 16, &m_ivContext);
 }
 
 bool CContentEncryption::Encrypt(uint32_t firstSector, uint8_t* data, uint32_t sectorCount) {

@@ -54,17 +54,25 @@ AESNI_TARGET inline __m128i DecryptOne(__m128i b, const RoundKeys& keys) {
 // Blocks of several lanes go through each round together so that their instructions overlap.
 template <size_t N>
 AESNI_TARGET inline void EncryptLanes(__m128i (&b)[N], const RoundKeys& keys) {
+#pragma GCC unroll 8
   for (size_t j = 0; j < N; ++j) b[j] = _mm_xor_si128(b[j], keys.k[0]);
+#pragma GCC unroll 9
   for (int i = 1; i < 10; ++i)
+#pragma GCC unroll 8
     for (size_t j = 0; j < N; ++j) b[j] = _mm_aesenc_si128(b[j], keys.k[i]);
+#pragma GCC unroll 8
   for (size_t j = 0; j < N; ++j) b[j] = _mm_aesenclast_si128(b[j], keys.k[10]);
 }
 
 template <size_t N>
 AESNI_TARGET inline void DecryptLanes(__m128i (&b)[N], const RoundKeys& keys) {
+#pragma GCC unroll 8
   for (size_t j = 0; j < N; ++j) b[j] = _mm_xor_si128(b[j], keys.k[0]);
+#pragma GCC unroll 9
   for (int i = 1; i < 10; ++i)
+#pragma GCC unroll 8
     for (size_t j = 0; j < N; ++j) b[j] = _mm_aesdec_si128(b[j], keys.k[i]);
+#pragma GCC unroll 8
   for (size_t j = 0; j < N; ++j) b[j] = _mm_aesdeclast_si128(b[j], keys.k[10]);
 }
 
@@ -95,9 +103,11 @@ AESNI_TARGET void CbcDecrypt(const uint8_t* in, uint8_t* out, size_t length,
   for (; offset + kLanes * kBlock <= length; offset += kLanes * kBlock) {
     __m128i cipher[kLanes];
     __m128i b[kLanes];
+#pragma GCC unroll 8
     for (size_t j = 0; j < kLanes; ++j) b[j] = cipher[j] = Load(in + offset + j * kBlock);
     DecryptLanes(b, keys);
     Store(out + offset, _mm_xor_si128(b[0], previous));
+#pragma GCC unroll 8
     for (size_t j = 1; j < kLanes; ++j) Store(out + offset + j * kBlock, _mm_xor_si128(b[j], cipher[j - 1]));
     previous = cipher[kLanes - 1];
   }
@@ -112,11 +122,14 @@ template <size_t N>
 AESNI_TARGET void CbcEncryptLanes(const uint8_t* in, uint8_t* out, size_t streamLength,
                                   const RoundKeys& keys, const uint8_t (*ivs)[16]) {
   __m128i chain[N];
+#pragma GCC unroll 8
   for (size_t j = 0; j < N; ++j) chain[j] = Load(ivs[j]);
   for (size_t offset = 0; offset < streamLength; offset += kBlock) {
+#pragma GCC unroll 8
     for (size_t j = 0; j < N; ++j)
       chain[j] = _mm_xor_si128(chain[j], Load(in + j * streamLength + offset));
     EncryptLanes(chain, keys);
+#pragma GCC unroll 8
     for (size_t j = 0; j < N; ++j) Store(out + j * streamLength + offset, chain[j]);
   }
 }
