@@ -17,7 +17,8 @@ void NullHashAndSHA1::Update(const CryptoPP::byte* input, size_t length) {
 
 void NullHashAndSHA1::TruncatedFinal(CryptoPP::byte* digest, size_t digestSize) {
   if (m_passThrough) {
-    std::memcpy(digest, m_buffer.data(), std::min(digestSize, m_buffer.size()));
+    // Restart finishes with no output at all.
+    if (digest && digestSize) std::memcpy(digest, m_buffer.data(), std::min(digestSize, m_buffer.size()));
     m_passThrough = 0;
   } else {
     m_sha1.TruncatedFinal(digest, digestSize);
