@@ -1,6 +1,7 @@
 #include "kelvane/services/CPasswordQuality.h"
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <vector>
 
@@ -140,3 +141,11 @@ int CPasswordQuality::GetLevelThreshold(uint32_t level, double* threshold) {
 }
 
 }  // namespace PasswordQuality
+
+namespace KVLDRMServices {
+IPasswordQuality* CreatePasswordQuality() {
+  auto* quality = new (std::nothrow) PasswordQuality::CPasswordQuality();
+  if (quality) quality->InitClasses(16);
+  return quality;
+}
+}  // namespace KVLDRMServices

@@ -42,3 +42,8 @@ class CPasswordQuality : public KVLDRMServices::IPasswordQuality {
 };
 
 }  // namespace PasswordQuality
+
+namespace KVLDRMServices {
+// Set up with a reference length of 16; null when it cannot be allocated.
+IPasswordQuality* CreatePasswordQuality();
+}  // namespace KVLDRMServices

@@ -1,5 +1,7 @@
 #include "kelvane/services/CRandomNumberProvider.h"
 
+#include <new>
+
 #include "kelvane/services/CKVLRandomPoolCryptoPPAutoRandom.h"
 
 CRandomNumberProvider::CRandomNumberProvider() : m_pool(CreateRandomPool()) {
@@ -15,3 +17,7 @@ bool CRandomNumberProvider::GetRandomByte(uint8_t* out) {
 }
 
 bool CRandomNumberProvider::ReportProgress(uint32_t) { return true; }
+
+namespace KVLDRMServices {
+IRandomNumberProvider* CreateRandomNumberProvider() { return new (std::nothrow) CRandomNumberProvider(); }
+}  // namespace KVLDRMServices

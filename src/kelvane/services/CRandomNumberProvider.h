@@ -17,3 +17,8 @@ class CRandomNumberProvider : public KVLDRMServices::IRandomNumberProvider {
  private:
   std::unique_ptr<IKVLRandomPool> m_pool;
 };
+
+namespace KVLDRMServices {
+// Null when it cannot be allocated.
+IRandomNumberProvider* CreateRandomNumberProvider();
+}  // namespace KVLDRMServices

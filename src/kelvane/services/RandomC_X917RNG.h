@@ -6,9 +6,9 @@
 #include <cryptopp/secblock.h>
 
 // A generator in the manner of ANSI X9.17 over a block cipher. The date-time vector starts from
-// the kernel's random source and then advances as a block counter (the form X9.31 allows):
-// the clock readings of the classic construction are guessable and add nothing to the key and
-// seed. The caller's seed V is read and updated in place.
+// the kernel's random source and, for each block, takes in a block counter before it is
+// encrypted into the intermediate value: clock readings, the classic input, are guessable and
+// add nothing to the key and the seed. The caller's seed V is read and updated in place.
 class RandomC_X917RNG : public CryptoPP::RandomNumberGenerator {
  public:
   // Takes ownership of the cipher. Throws CryptoPP::OS_RNG_Err when the kernel gives no bytes.
