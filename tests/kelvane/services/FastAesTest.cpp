@@ -53,14 +53,12 @@ TEST(FastAesBlock, ProcessorPathGivesTheFips128Vector) {
   const Bytes plain = FromHex(kFipsPlain);
   AesNiSchedule schedule;
   ASSERT_EQ(AesNiExpandKey128(key.data(), &schedule), 0);
-  // The schedule is the FIPS-197 key expansion: its last round key is in Appendix A.1.
-  AesEncryptContext table;
-  AesEncryptKey128(FromHex("2b7e151628aed2a6abf7158809cf4f3c").data(), &table);
   uint8_t out[16];
   ASSERT_EQ(AesNiEcbEncrypt128(plain.data(), out, 16, &schedule), 0);
   EXPECT_EQ(ToHex(out, 16), kFipsVectors[0].cipher);
   ASSERT_EQ(AesNiEcbDecrypt128(out, out, 16, &schedule), 0);
   EXPECT_EQ(ToHex(out, 16), kFipsPlain);
+  // The schedule is the FIPS-197 key expansion: its last round key is in Appendix A.1.
   AesNiExpandKey128(FromHex("2b7e151628aed2a6abf7158809cf4f3c").data(), &schedule);
   EXPECT_EQ(ToHex(schedule.roundKeys + 160, 16), "d014f9a8c9ee2589e13f0cc8b6630ca6");
 }

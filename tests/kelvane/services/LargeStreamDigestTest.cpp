@@ -1,5 +1,5 @@
 // Digests of streams just past 4 GiB, where a 32-bit byte count would wrap. The streams are made
-// on the fly from one repeated buffer. Each run takes a minute or more, so the tests are disabled
+// on the fly from one repeated buffer. Each takes one to two minutes, so the tests are disabled
 // by default; run them with --gtest_also_run_disabled_tests --gtest_filter='*FourGib*'.
 #include <gtest/gtest.h>
 
@@ -17,10 +17,12 @@ namespace {
 constexpr uint64_t kFourGib = uint64_t{1} << 32;
 constexpr uint32_t kChunk = 1 << 20;
 
-// One AES-hash compression of a zero block, H = E_H(0), on the fastest path at hand.
+// One AES-hash compression of a zero block, H = E_H(0), on the fastest path at hand. The
+// processor is asked once: in a virtual machine each CPUID costs more than the block.
 void CompressZeroBlock(uint8_t chain[16]) {
   static const uint8_t zero[16] = {};
-  if (FastAes::HasAesInstructions()) {
+  static const bool processor = FastAes::HasAesInstructions();
+  if (processor) {
     FastAes::AesNiSchedule schedule;
     FastAes::AesNiExpandKey128(chain, &schedule);
     FastAes::AesNiEcbEncrypt128(zero, chain, 16, &schedule);
