@@ -1,10 +1,44 @@
 #pragma once
+#include <boost/shared_ptr.hpp>
+#include <utility>
+#include <vector>
+
 #include "udf/creator/IFixateSectors.h"
 
-// The fixation of an image that needs nothing settled after placing: no virtual allocation
-// table, no ISO 9660 bridge and no "MS Info File", which the creator does not build yet. It
-// tells the host's items nothing about where their data went.
+class CFileItem;
+class GeneratorParameters;
+
+namespace udf {
+class CFSStructureFE;
+class IPartition;
+class IPositionManager;
+}  // namespace udf
+
+// The entry of every item with an entry of its own in this image, in item order.
+using FixationPairs = std::vector<std::pair<CFileItem*, udf::CFSStructureFE*>>;
+
+// Runs once the layout is final: tells every host item where its data and its file entry lie,
+// and, when the parameters name an "MS Info File", hands each item a copy of its final file
+// entry so that the next session can refer to it instead of building it again.
 class CFixateSectors : public udf::IFixateSectors {
  public:
+  // Nothing is owned; the parameters and the position manager outlive the fixation.
+  CFixateSectors(FixationPairs pairs, const GeneratorParameters* parameters,
+                 const udf::IPositionManager* pm, boost::shared_ptr<udf::IPartition> partition);
+  // Without parameters: an image whose items are told nothing.
+  CFixateSectors() = default;
+
+  // False at the first item that cannot be told; nothing is reported here.
   bool Fixate() override;
+
+ private:
+  bool ReportItem(CFileItem* item, const udf::CFSStructureFE& entry) const;
+  bool ReportExtents(CFileItem* item, const udf::CFSStructureFE& entry) const;
+  void HandOverEntry(CFileItem* item, const udf::CFSStructureFE& entry) const;
+  bool HandsOverEntries() const;
+
+  FixationPairs m_pairs;
+  const GeneratorParameters* m_parameters = nullptr;
+  const udf::IPositionManager* m_pm = nullptr;
+  boost::shared_ptr<udf::IPartition> m_partition;
 };
