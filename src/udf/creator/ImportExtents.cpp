@@ -22,9 +22,17 @@ constexpr int64_t kAddressableSectors = int64_t{1} << 32;
 
 int64_t BlocksOf(int64_t length, int64_t blockSize) { return (length + blockSize - 1) / blockSize; }
 
-// Cuts one recorded run into extents that an allocation descriptor can hold.
+void RequireWithinMedium(int64_t endSector, int64_t capacity) {
+  if (endSector > kAddressableSectors || (capacity > 0 && endSector > capacity)) {
+    RaiseTeskerError(kSourceFile, __LINE__, kLackOfCapacity);
+  }
+}
+
+// Cuts one recorded run into extents that an allocation descriptor can hold. A run no partition
+// can address is refused before it is cut into more pieces than any medium holds.
 void NoteRun(CFSStructureFE* entry, int64_t start, int64_t length, int64_t blockSize,
              std::vector<ImportedExtentRecord>& records) {
+  RequireWithinMedium(start + BlocksOf(length, blockSize), -1);
   const int64_t largest = RemainingExtentLength(blockSize);
   int64_t offset = 0;
   do {
@@ -32,12 +40,6 @@ void NoteRun(CFSStructureFE* entry, int64_t start, int64_t length, int64_t block
     records.push_back({entry, start + offset / blockSize, piece});
     offset += piece;
   } while (offset < length);
-}
-
-void RequireWithinMedium(int64_t endSector, int64_t capacity) {
-  if (endSector > kAddressableSectors || (capacity > 0 && endSector > capacity)) {
-    RaiseTeskerError(kSourceFile, __LINE__, kLackOfCapacity);
-  }
 }
 
 }  // namespace
@@ -56,9 +58,10 @@ bool ImportItemExtents(CFileItem* item, CFSStructureFE* entry,
   for (int index = 0; index < count; ++index) {
     RecordedExtentRecord record{};
     if (recorded->GetExtent(index, &record) != 0) return false;
-    // Values beyond what a medium holds cannot be real; they fail the capacity check below.
-    const int64_t sector = static_cast<int64_t>(std::min<uint64_t>(record.sector, kNoSector));
-    const int64_t length = static_cast<int64_t>(std::min<uint64_t>(record.length, kNoSector));
+    // Values beyond what a medium holds cannot be real; capped, they fail the capacity check.
+    const int64_t sector = static_cast<int64_t>(std::min<uint64_t>(record.sector, kAddressableSectors));
+    const int64_t length = static_cast<int64_t>(
+        std::min<uint64_t>(record.length, uint64_t{kAddressableSectors} * blockSize));
     NoteRun(entry, baseSector + sector, length, blockSize, records);
   }
   return true;

@@ -8,6 +8,7 @@
 #include "udf/model/CFSStructureFE.h"
 #include "udf/model/CTeskerError.h"
 #include "udf/model/IPositionManager.h"
+#include "udf/settings/MediumSets.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
@@ -53,7 +54,7 @@ bool BuildMultisessionInfo(const IPositionManager& pm, uint8_t* area, const CFSS
   VMSInfoLongRecord longRecord{};
   const bool withLong = infoFile != nullptr;
   if (withLong && !FillLongRecord(pm, longRecord, *infoFile, name, blockSize)) return Fail(__LINE__);
-  if (discTypeMask & kThirtyTwoSectorSessionMedia) {
+  if (discTypeMask & kNextWritableAddressRoundedMedia) {
     nextWritableAddress =
         (nextWritableAddress + kSessionAlignment - 1) / kSessionAlignment * kSessionAlignment;
   }

@@ -11,8 +11,6 @@ class IFSStructureUDF;
 class IPositionManager;
 
 inline constexpr size_t kMultisessionInfoSize = 52;
-// Media whose sessions start on a 32-sector boundary.
-inline constexpr uint32_t kThirtyTwoSectorSessionMedia = 0x99420000;
 inline constexpr uint32_t kMultisessionInfoMarker = 0x01020304;
 
 // Fills the 52-byte area (zeros on entry): the long record from the information file's entry and
