@@ -47,8 +47,11 @@ void NoteRun(CFSStructureFE* entry, int64_t start, int64_t length, int64_t block
 bool ImportItemExtents(CFileItem* item, CFSStructureFE* entry,
                        std::vector<ImportedExtentRecord>& records, int64_t baseSector,
                        int64_t blockSize) {
-  auto* recorded = dynamic_cast<RecordedExtentsExtension*>(
-      item->GetExtension(RecordedExtentsExtension::kType));
+  // The type word is the contract: the host's object is not cast by its type information.
+  IVexaFileSystemExtension* extension = item->GetExtension(RecordedExtentsExtension::kType);
+  auto* recorded = extension && extension->GetType() == RecordedExtentsExtension::kType
+                       ? static_cast<RecordedExtentsExtension*>(extension)
+                       : nullptr;
   if (!recorded) {
     NoteRun(entry, item->GetStartSector(), std::max<int64_t>(item->GetDataSize(), 0), blockSize,
             records);

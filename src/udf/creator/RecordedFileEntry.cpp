@@ -46,9 +46,11 @@ std::unique_ptr<FEProxyImported> ProxyForRecordedEntry(const CompilationWalkScop
                                                        CFileItem* item) {
   GeneratorParameters& parameters = *scope.parameters;
   if (!CanReferRecordedEntries(parameters.revisionFields)) return nullptr;
-  auto* recorded =
-      dynamic_cast<IVexaFSExtUDFFileEntry*>(item->GetExtension(IVexaFSExtUDFFileEntry::kType));
-  if (!recorded) return nullptr;
+  // The type word is the contract: an extension object may come from another module, whose type
+  // information a dynamic cast would not match.
+  IVexaFileSystemExtension* extension = item->GetExtension(IVexaFSExtUDFFileEntry::kType);
+  if (!extension || extension->GetType() != IVexaFSExtUDFFileEntry::kType) return nullptr;
+  auto* recorded = static_cast<IVexaFSExtUDFFileEntry*>(extension);
   const uint8_t* bytes = nullptr;
   uint32_t length = 0;
   if (!recorded->GetEntry(&bytes, &length) ||
