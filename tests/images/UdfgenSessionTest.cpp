@@ -103,6 +103,18 @@ TEST_F(UdfgenSession, AddsASessionThatRefersToTheKeptFiles) {
     EXPECT_EQ(firstListing->output, KernelRead(First())->output);
   }
 
+  // udfinfo, told where the session starts, reads it. The one partition must reach from the
+  // first session's data to the second's, so it holds the second session's volume structure,
+  // which udfinfo notes; it warns of nothing else.
+  const CommandResult info =
+      RunCommand("udfinfo --startblock=" + std::to_string(secondStart) + " " + ShellQuote(Image()) + " 2>&1");
+  EXPECT_EQ(info.exitCode, 0) << info.output;
+  const std::string overlap = "udfinfo: Warning: Partition Space overlaps with other blocks\n";
+  std::string warnings = info.output;
+  if (const size_t at = warnings.find(overlap); at != std::string::npos) warnings.erase(at, overlap.size());
+  EXPECT_EQ(warnings.find("Warning"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("numfiles=6"), std::string::npos) << info.output;
+
   const EarlierSession after = ReadEarlierSession(Image().string());
   ASSERT_EQ(after.problem, "");
   EXPECT_EQ(after.partitionStart, before.partitionStart);
