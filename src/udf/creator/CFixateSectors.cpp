@@ -21,7 +21,6 @@ CFixateSectors::CFixateSectors(FixationPairs pairs, const GeneratorParameters* p
       m_partition(std::move(partition)) {}
 
 bool CFixateSectors::Fixate() {
-  if (!m_parameters) return true;
   for (const auto& [item, entry] : m_pairs) {
     if (!ReportItem(item, *entry)) return false;
   }

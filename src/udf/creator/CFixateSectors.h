@@ -25,9 +25,6 @@ class CFixateSectors : public udf::IFixateSectors {
   // Nothing is owned; the parameters and the position manager outlive the fixation.
   CFixateSectors(FixationPairs pairs, const GeneratorParameters* parameters,
                  const udf::IPositionManager* pm, boost::shared_ptr<udf::IPartition> partition);
-  // Without parameters: an image whose items are told nothing.
-  CFixateSectors() = default;
-
   // False at the first item that cannot be told; nothing is reported here.
   bool Fixate() override;
 
@@ -38,7 +35,7 @@ class CFixateSectors : public udf::IFixateSectors {
   bool HandsOverEntries() const;
 
   FixationPairs m_pairs;
-  const GeneratorParameters* m_parameters = nullptr;
-  const udf::IPositionManager* m_pm = nullptr;
+  const GeneratorParameters* m_parameters;
+  const udf::IPositionManager* m_pm;
   boost::shared_ptr<udf::IPartition> m_partition;
 };
