@@ -166,6 +166,13 @@ bool ImageMaker::ReportErrorList() {
 
 void ImageMaker::Summarise() const {
   if (m_options.quiet) return;
+  if (m_options.addSession) {
+    std::fprintf(stderr, "udfgen: added a session to %s at sector %llu: %llu new files, %llu kept, %s\n",
+                 m_options.imagePath.c_str(), static_cast<unsigned long long>(m_earlierEndSector),
+                 static_cast<unsigned long long>(m_contents.fileCount), static_cast<unsigned long long>(m_keptFiles),
+                 FormatBytes(static_cast<double>(m_imageBytes)).c_str());
+    return;
+  }
   std::fprintf(stderr, "udfgen: wrote %s: %llu files, %llu folders, %s\n", m_options.imagePath.c_str(),
                static_cast<unsigned long long>(m_contents.fileCount),
                static_cast<unsigned long long>(m_contents.folderCount),

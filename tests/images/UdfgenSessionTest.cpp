@@ -92,8 +92,13 @@ TEST_F(UdfgenSession, AddsASessionThatRefersToTheKeptFiles) {
   const EarlierSession before = ReadEarlierSession(Image().string());
   ASSERT_EQ(before.problem, "");
 
-  const CommandResult second = Udfgen("--add-session " + ShellQuote(Second()) + " -o " + ShellQuote(Image()));
+  const CommandResult second = RunCommand("timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " --add-session " +
+                                          ShellQuote(Second()) + " -o " + ShellQuote(Image()));
   ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("added a session to " + Image().string() + " at sector " +
+                               std::to_string(secondStart) + ": 3 new files, 3 kept"),
+            std::string::npos)
+      << second.output;
   ASSERT_GT(fs::file_size(Image()) / kSector, secondStart);
 
   if (std::optional<CommandResult> listing = KernelRead(Image(), "udf", "session=" + std::to_string(secondStart))) {
