@@ -7,6 +7,7 @@
 #include "udf/creator/CreatorRefusal.h"
 #include "udf/creator/RecordedEntryCheck.h"
 #include "udf/model/FEProxyImported.h"
+#include "udf/model/udf_exception.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udfgen/CFileItem.h"
 #include "udfgen/IVexaFSExtUDFFileEntry.h"
@@ -15,7 +16,8 @@ namespace udf {
 
 namespace {
 
-constexpr uint32_t kHiddenAttribute = 0x4000;
+constexpr const wchar_t* kSourceFile = L"RecordedFileEntry";
+constexpr int32_t kLackOfCapacity = -4;
 
 bool CanReferRecordedEntries(const RevisionFields& fields) {
   const bool partitionKeepsSectors =
@@ -59,12 +61,18 @@ std::unique_ptr<FEProxyImported> ProxyForRecordedEntry(const CompilationWalkScop
              __LINE__);
     return nullptr;
   }
+  // An entry beyond the medium cannot have been recorded there; a directory naming it would
+  // point past the partition.
+  const int64_t capacity = parameters.totalCapacity;
+  if (capacity > 0 && int64_t{recorded->GetSector()} >= capacity) {
+    RaiseTeskerError(kSourceFile, __LINE__, kLackOfCapacity);
+  }
   if (!IsInSamePartition(parameters, *recorded, bytes)) {
     TellHost(item, L"lies in another partition than the other recorded entries", __LINE__);
     return nullptr;
   }
-  const bool hidden = (item->GetAttributes() & kHiddenAttribute) != 0;
-  auto proxy = std::make_unique<FEProxyImported>(recorded, scope.physicalPartition, hidden);
+  auto proxy = std::make_unique<FEProxyImported>(recorded, scope.physicalPartition,
+                                                 IsItemHidden(item) != 0);
   int64_t& base = parameters.revisionFields.nextUniqueId;
   base = std::max<int64_t>(base, static_cast<int64_t>(proxy->GetUniqueId() + 1));
   return proxy;

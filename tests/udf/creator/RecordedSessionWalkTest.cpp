@@ -10,6 +10,7 @@
 #include "udf/descriptors/DescriptorChecksums.h"
 #include "udf/model/ExtUDFFileEntryClone.h"
 #include "udf/model/StructureBlocks.h"
+#include "udf/model/udf_exception.h"
 #include "vexaerr/DiscMediaType.h"
 
 namespace {
@@ -77,6 +78,26 @@ TEST(RecordedSessionWalk, RefersToWholeEntriesAndRebuildsDamagedOnes) {
   ASSERT_TRUE(run.result.fixation->Fixate());
   EXPECT_EQ(rebuilt->GetStartSector(), 2000u);
   EXPECT_GT(added->GetStartSector(), 0u);
+}
+
+// A recorded entry beyond the medium cannot be referred to: the prepare fails for lack of
+// capacity, and the creator leaves nothing behind.
+TEST(RecordedSessionWalk, RefusesAnEntryBeyondTheMedium) {
+  const std::vector<uint8_t> whole = RecordedFileEntry(20);
+  ExtUDFFileEntryClone entry(1000, 176, whole.data(), 0, 0);
+  auto root = CompilationTestItem::Folder(L"root");
+  CompilationTestItem* kept = root->Add(CompilationTestItem::File(L"kept", 10));
+  kept->dataState = kRecordedData;
+  kept->extension = &entry;
+  CreatorRun run({udf::kUdf150, udf::kPartitionPhysical, kMediumDvdR, udf::kModeNone, false, 1000});
+  try {
+    run.Create(root.get(), nullptr);
+    ADD_FAILURE() << "no lack of capacity";
+  } catch (const udf_exception& failure) {
+    EXPECT_EQ(failure.GetCode(), -4);
+  }
+  EXPECT_EQ(run.result.metadata, nullptr);
+  ERRMyList()->RemoveAll();
 }
 
 }  // namespace
