@@ -53,8 +53,8 @@ uint32_t Le32(const std::string& bytes, size_t at) {
 
 // A continued disc whose session starts at sector 1000: the sectors at the disc's start (the
 // multisession information at 15, a recognition sequence at 16, an anchor at 256) lead a reader
-// to the new session; the information names the "MS Info File" and its data, and fixation tells
-// every item where its data went.
+// to the new session; the information names the "MS Info File" and its data and the rollback
+// data, and fixation tells every item where its data went.
 TEST(GeneratorMultisession, AFixedStartLeadsReadersToTheNewSession) {
   TemporaryFolder folder;
   const std::filesystem::path root(folder.Path());
@@ -66,6 +66,10 @@ TEST(GeneratorMultisession, AFixedStartLeadsReadersToTheNewSession) {
   host.volumeId.startSector = 1000;
   host.nextWritableAddress = 1000;
   host.msInfoFile = info;
+  // The rollback data is in no folder: the multisession information alone refers to it.
+  std::unique_ptr<CompilationTestItem> rollback = CompilationTestItem::File(L"rollback", 5000);
+  info->next = rollback.get();
+  host.vmsRollbackFile = rollback.get();
 
   TestGeneratorHost generatorHost;
   generatorHost.compilation = &host;
@@ -84,6 +88,11 @@ TEST(GeneratorMultisession, AFixedStartLeadsReadersToTheNewSession) {
   EXPECT_EQ(image.substr(record + 1, 10), "MSINFO.DAT");
   EXPECT_EQ(Le32(image, record + 13), info->GetStartSector());
   EXPECT_EQ(Le32(image, record + 17), 100u);
+  const uint32_t rollbackSector = Le32(image, record + 32);
+  ASSERT_GE(rollbackSector, 1000u);
+  for (int64_t offset : {0, 4999}) {
+    EXPECT_EQ(static_cast<uint8_t>(image[rollbackSector * kBlock + offset]), CompilationTestItem::DataByte(offset));
+  }
   EXPECT_EQ(Le32(image, record + 36), 1000u);
   EXPECT_EQ(Le32(image, record + 48), 0x01020304u);
   EXPECT_EQ(image.substr(16 * kBlock + 1, 5), "BEA01");
