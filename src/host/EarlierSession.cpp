@@ -140,16 +140,18 @@ class SessionReader {
   }
 
  private:
-  // The last session's anchor lies in its last sector, or 256 sectors before it; a single
-  // session's also at sector 256.
+  // The last session's anchor lies in its last sector, or 256 sectors before it. The anchor at
+  // sector 256 is not taken: an image whose end holds none may carry later sessions than the first
+  // (one cut short, say), and a session built on the first would drop what they changed.
   uint32_t FindSequence() {
     const uint64_t last = m_image.Sectors();
-    for (const uint64_t sector : {last - 1, last - 257, uint64_t{256}}) {
+    for (const uint64_t sector : {last - 1, last - 257}) {
       if (sector >= last) continue;
       const std::vector<uint8_t> anchor = m_image.Read(sector, kSector);
       if (HasValidTag(anchor, kAnchorTag, static_cast<uint32_t>(sector))) return Le32(&anchor[20]);
     }
-    throw Unreadable("no anchor volume descriptor pointer found: not a UDF image of this program");
+    throw Unreadable("the image does not end with the anchor of a UDF session (not an image of this "
+                     "program, or its last session was cut short)");
   }
 
   // The partition and the logical volume; answers the file set's block.

@@ -146,13 +146,17 @@ TEST_F(UdfgenSession, RefusesImagesItCannotContinue) {
   const std::string original = ReadFileBytes(Image().string());
   const fs::path other = m_root / "other.img";
   WriteFileBytes(other.string(), std::string(600 * kSector, 'x'));
+  // A session cut short leaves no anchor at the end; the first session's must not be taken then.
+  const fs::path cut = m_root / "cut.img";
+  WriteFileBytes(cut.string(), original + std::string(300 * kSector, '\0'));
   struct Case {
     const char* name;
     std::string arguments;
     std::string says;
   };
   for (const Case& c : {Case{"another revision", "--revision 1.50 -o " + ShellQuote(Image()), "--revision 2.01"},
-                        Case{"no image of this program", "-o " + ShellQuote(other), "no anchor"},
+                        Case{"no image of this program", "-o " + ShellQuote(other), "does not end with the anchor"},
+                        Case{"a session cut short", "-o " + ShellQuote(cut), "cut short"},
                         Case{"no image at all", "-o " + ShellQuote(m_root / "missing.img"), "cannot read"}}) {
     SCOPED_TRACE(c.name);
     const CommandResult refused = Udfgen("--add-session " + ShellQuote(Second()) + " " + c.arguments);
