@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/crc.hpp>
 #include <cerrno>
 #include <cstring>
@@ -173,6 +174,9 @@ class SessionReader {
         volume = true;
         if (Le32(&descriptor[212]) != kSector) throw Unreadable("the volume's blocks are not 2048 bytes");
         m_session.revision = Le16(&descriptor[216 + 24]);
+        // A d-string of 128 bytes whose last byte holds its used length.
+        const size_t used = std::min<size_t>(descriptor[84 + 127], 127);
+        m_session.volumeId = NameOf(&descriptor[84], used);
         fileSet = Le32(&descriptor[248 + 4]);
         if (Le32(&descriptor[268]) != 1) throw Unreadable("the volume has more than one partition map");
       }

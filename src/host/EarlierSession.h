@@ -29,6 +29,8 @@ struct EarlierSession {
   uint32_t partitionStart = 0;
   // The UDF revision the session was recorded in, as the domain identifier gives it (0x0201).
   uint16_t revision = 0;
+  // The logical volume's identifier.
+  std::wstring volumeId;
   RecordedNode root;
   // Empty when the session was read.
   std::string problem;

@@ -102,6 +102,8 @@ bool ImageMaker::ReadSource() {
 }
 
 std::wstring ImageMaker::VolumeId() const {
+  // A disc keeps its name from session to session unless it is given another.
+  if (m_options.addSession && !m_options.volumeId && !m_earlierVolumeId.empty()) return m_earlierVolumeId;
   const std::string& path = m_root->Path();
   const std::string name = m_options.volumeId ? *m_options.volumeId : path.substr(path.rfind('/') + 1);
   return platform::PathFromUtf8(name).value_or(std::wstring(name.begin(), name.end()));
@@ -227,6 +229,7 @@ bool ImageMaker::TakeEarlierSession() {
     return false;
   }
   m_earlierEndSector = earlier.endSector;
+  m_earlierVolumeId = earlier.volumeId;
   m_keptFiles = MergeEarlierSession(earlier.root, m_contents, *m_root);
   return true;
 }

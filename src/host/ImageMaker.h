@@ -56,6 +56,7 @@ class ImageMaker {
   // With --add-session: the image's end, where the new session begins, and the files it keeps.
   uint64_t m_earlierEndSector = 0;
   uint64_t m_keptFiles = 0;
+  std::wstring m_earlierVolumeId;
   // Last, so that it goes before the folder's items and root it refers to.
   std::unique_ptr<Session> m_session;
 };

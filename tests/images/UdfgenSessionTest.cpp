@@ -119,6 +119,8 @@ TEST_F(UdfgenSession, AddsASessionThatRefersToTheKeptFiles) {
   if (const size_t at = warnings.find(overlap); at != std::string::npos) warnings.erase(at, overlap.size());
   EXPECT_EQ(warnings.find("Warning"), std::string::npos) << info.output;
   EXPECT_NE(info.output.find("numfiles=6"), std::string::npos) << info.output;
+  // The disc keeps the first session's name.
+  EXPECT_NE(info.output.find("label=first\n"), std::string::npos) << info.output;
 
   const EarlierSession after = ReadEarlierSession(Image().string());
   ASSERT_EQ(after.problem, "");
