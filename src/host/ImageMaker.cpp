@@ -136,23 +136,7 @@ bool ImageMaker::WriteImage(CGenerator& generator) {
     Error("cannot write " + m_options.imagePath + ": " + std::strerror(image.Error()));
     return false;
   }
-  std::optional<ProgressBar> bar;
-  if (!m_options.quiet && isatty(STDERR_FILENO)) {
-    bar.emplace(stderr, TransferChainWriter::ChainBytes(generator, kBlockSize));
-  }
-  TransferChainWriter writer(image, kBlockSize);
-  const bool written = writer.Write(generator, bar ? &*bar : nullptr);
-  if (bar) bar->Finish(writer.BytesWritten());
-  const bool clean = ReportErrorList();
-  if (InterruptSignal() != 0) return false;
-  if (!written) Error(writer.Problem());
-  if (!written || !clean) return false;
-  if (!image.Commit(writer.ImageSize())) {
-    Error("cannot write " + m_options.imagePath + ": " + std::strerror(image.Error()));
-    return false;
-  }
-  m_imageBytes = writer.ImageSize();
-  return true;
+  return WriteChain(generator, image, image, "cannot write ");
 }
 
 bool ImageMaker::ReportErrorList() {
@@ -247,11 +231,19 @@ bool ImageMaker::AppendSession(CGenerator& generator) {
     Error("cannot add a session to " + m_options.imagePath + ": " + std::strerror(image.Error()));
     return false;
   }
+  return WriteChain(generator, image, image.Output(), "cannot add a session to ");
+}
+
+// The image is given its final form (named, or its session kept) only when the whole chain was
+// written and the generator reported no error.
+template <class Image>
+bool ImageMaker::WriteChain(CGenerator& generator, Image& image, ImageOutput output,
+                            const std::string& failure) {
   std::optional<ProgressBar> bar;
   if (!m_options.quiet && isatty(STDERR_FILENO)) {
     bar.emplace(stderr, TransferChainWriter::ChainBytes(generator, kBlockSize));
   }
-  TransferChainWriter writer(image.Output(), kBlockSize);
+  TransferChainWriter writer(output, kBlockSize);
   const bool written = writer.Write(generator, bar ? &*bar : nullptr);
   if (bar) bar->Finish(writer.BytesWritten());
   const bool clean = ReportErrorList();
@@ -259,7 +251,7 @@ bool ImageMaker::AppendSession(CGenerator& generator) {
   if (!written) Error(writer.Problem());
   if (!written || !clean) return false;
   if (!image.Commit(writer.ImageSize())) {
-    Error("cannot add a session to " + m_options.imagePath + ": " + std::strerror(image.Error()));
+    Error(failure + m_options.imagePath + ": " + std::strerror(image.Error()));
     return false;
   }
   m_imageBytes = writer.ImageSize();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/FolderContents.h"
+#include "host/ImageOutput.h"
 #include "host/HostOptions.h"
 #include "host/SourceRoot.h"
 
@@ -40,6 +41,9 @@ class ImageMaker {
   bool TakeEarlierSession();
   // For --add-session: writes the new session after the image's end.
   bool AppendSession(CGenerator& generator);
+  template <class Image>
+  bool WriteChain(CGenerator& generator, Image& image, ImageOutput output,
+                  const std::string& failure);
   // The failures on the thread's error list; true when there were none.
   bool ReportErrorList();
   void Summarise() const;
