@@ -1,4 +1,5 @@
 #include "host/SessionAppendFile.h"
+#include "host/WriteAllAt.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,19 +43,7 @@ ImageOutput SessionAppendFile::Output() {
 }
 
 bool SessionAppendFile::WriteAt(const void* data, size_t length, uint64_t offset) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  offset += m_oldSize;
-  while (length > 0) {
-    const ssize_t written = pwrite(m_descriptor, bytes, length, static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return Failed();
-    }
-    bytes += written;
-    length -= static_cast<size_t>(written);
-    offset += static_cast<uint64_t>(written);
-  }
-  return true;
+  return WriteAllAt(m_descriptor, data, length, offset + m_oldSize) || Failed();
 }
 
 bool SessionAppendFile::Commit(uint64_t sessionBytes) {
