@@ -234,7 +234,9 @@ TEST(Creator, AVirtualPartitionAddressesItsEntriesThroughTheTable) {
     const int64_t at = run.tree.GetPosition(metadata[virtualBlock]);
     EXPECT_EQ(Le16(&bytes[at]), opening[virtualBlock].tag);
     EXPECT_EQ(Le32At(bytes, at + 12), virtualBlock) << "the tag names the virtual block";
-    if (opening[virtualBlock].icbFlags) EXPECT_EQ(Le16(&bytes[at + 16 + 18]), opening[virtualBlock].icbFlags);
+    if (opening[virtualBlock].icbFlags) {
+      EXPECT_EQ(Le16(&bytes[at + 16 + 18]), opening[virtualBlock].icbFlags);
+    }
   }
 
   const int64_t integrity = 128 * kBlock;
