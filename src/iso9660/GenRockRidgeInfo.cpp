@@ -90,6 +90,8 @@ GenRockRidgeInfo::Entry GenRockRidgeInfo::MakeCE(uint32_t sector, uint32_t offse
   return entry;
 }
 
+GenRockRidgeInfo::Entry GenRockRidgeInfo::MakePD(uint8_t length) { return Header('P', 'D', length); }
+
 uint32_t GenRockRidgeInfo::Emit(uint8_t* record, uint32_t entriesOffset, uint8_t specialMode,
                                 CRockRidgeContinuation* holder) {
   const int64_t room = std::max<int64_t>(0, 254 - int64_t{specialMode} - entriesOffset);
@@ -132,6 +134,9 @@ GenRockRidgeInfo_None::GenRockRidgeInfo_None(bool directory, uint32_t links) {
 
 GenRockRidgeInfo_Identifier::GenRockRidgeInfo_Identifier(uint8_t offsetBase) {
   Add(MakeSP(offsetBase));
+  // Some readers skip the SP entry's length in this record too: a padding entry brings the
+  // next entry to that offset, where both kinds of reader find it.
+  if (offsetBase >= 7 + 4) Add(MakePD(static_cast<uint8_t>(offsetBase - 7)));
   Add(MakePX(040755, 2, 0, 0));
   Add(MakeER());
 }

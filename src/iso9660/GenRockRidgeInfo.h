@@ -27,6 +27,7 @@ class GenRockRidgeInfo {
   static Entry MakeER();
   static Entry MakePX(uint32_t mode, uint32_t links, uint32_t user, uint32_t group);
   static Entry MakeCE(uint32_t sector, uint32_t offset, uint32_t length);
+  static Entry MakePD(uint8_t length);
 
  protected:
   void Add(Entry entry) { m_entries.push_back(std::move(entry)); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -48,6 +49,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   const std::string& Utf8Name() const { return m_utf8; }
   const std::wstring& WideName() const { return m_wide; }
   bool IsFolder() const { return m_folder; }
+  const std::filesystem::path& SourcePath() const { return m_path; }
   void SetIsoName(const std::string& name) {
     m_iso = name;
     m_isoBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_iso.c_str());
