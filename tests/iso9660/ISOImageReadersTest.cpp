@@ -142,7 +142,9 @@ TEST_P(ISOImageReadersTest, EveryReaderListsTheFolder) {
   // libarchive stops on Rock Ridge entries behind CD-ROM XA entries ("Tried to parse Rockridge
   // extensions, but none found") although the kernel, pycdlib, isoinfo, xorriso and 7-Zip read
   // them; it reads XA images without Rock Ridge.
-  if (!(options.xa && options.rockRidge)) EXPECT_EQ(Listing("bsdtar " + img), expected(preferred, false, false));
+  if (!(options.xa && options.rockRidge)) {
+    EXPECT_EQ(Listing("bsdtar " + img), expected(preferred, false, false));
+  }
   const fs::path osirrox = work / "osirrox";
   RunChecked("xorriso -osirrox on -indev " + img + " -extract / " + ShellQuote(osirrox));
   EXPECT_EQ(DiffFolders(spelled(preferred, false), osirrox).output, "");
