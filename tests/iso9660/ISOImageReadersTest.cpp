@@ -36,7 +36,7 @@ void Touch(const fs::path& path) {
 
 // Names in many scripts (each with an ASCII prefix of its own, so that their ISO 9660 names stay
 // apart), the longest Joliet (64 characters) and Rock Ridge (255 bytes) names, a tree 10 levels
-// deep and the file sizes around one sector.
+// deep, path tables over several sectors and the file sizes around one sector.
 void MakeFixture(const fs::path& root) {
   fs::create_directories(root / "scripts");
   for (size_t size : {0, 1, 2047, 2048, 2049}) WriteFile(root / ("size_" + std::to_string(size) + ".bin"), size);
@@ -48,6 +48,14 @@ void MakeFixture(const fs::path& root) {
   fs::create_directories(root / "long");
   WriteFile(root / "long" / (std::string(60, 'j') + ".txt"), 10);
   WriteFile(root / "long" / (std::string(251, 'r') + ".txt"), 11);
+  // Enough long Rock Ridge names that their continuation areas fill more than one block.
+  for (int index = 0; index < 14; ++index) {
+    WriteFile(root / "long" / (std::string(200 + index * 3, static_cast<char>('a' + index)) + ".dat"), 5);
+  }
+  // Enough directories with long names that the path tables run over three sectors.
+  for (int index = 0; index < 160; ++index) {
+    fs::create_directories(root / "many" / ("directory_with_a_long_name_" + std::to_string(1000 + index)));
+  }
   fs::path deep = root;
   for (int level = 1; level <= 10; ++level) {
     deep /= "level" + std::to_string(level);
@@ -110,7 +118,7 @@ TEST_P(ISOImageReadersTest, EveryReaderListsTheFolder) {
   const std::string img = ShellQuote(image);
   auto spelled = [&](IsoSpelling spelling, bool version) {
     const fs::path target = work / ("spelled_" + std::to_string(static_cast<int>(spelling)) + (version ? "v" : ""));
-    if (!fs::exists(target)) MaterializeSpelled(*compilation.Root(), target, spelling, version);
+    if (!fs::exists(target)) MaterializeSpelled(*compilation.Root(), target, spelling, version, options.xa);
     return target;
   };
   auto expected = [&](IsoSpelling spelling, bool version, bool md5) {
@@ -148,7 +156,7 @@ TEST_P(ISOImageReadersTest, EveryReaderListsTheFolder) {
   const fs::path osirrox = work / "osirrox";
   RunChecked("xorriso -osirrox on -indev " + img + " -extract / " + ShellQuote(osirrox));
   EXPECT_EQ(DiffFolders(spelled(preferred, false), osirrox).output, "");
-  // 7-Zip prefers the names the same way, but for Rock Ridge names of 255 bytes.
+  // 7-Zip prefers the names the same way, but for Rock Ridge names in continuation areas.
   const fs::path sevenZip = work / "7z";
   RunChecked("7z x -y -o" + ShellQuote(sevenZip) + " " + img);
   const IsoSpelling sevenZipSpelling = !options.rockRidge ? preferred

@@ -39,18 +39,27 @@ std::wstring JolietName(const std::wstring& name) {
   return out;
 }
 
+// Whether the first NM entry of the item's record stays in the record, with room for a CE entry
+// behind it: 254 bytes less the record's fixed part, identifier, padding and XA entry.
+bool NameInRecord(IsoFolderItem& item, bool xa) {
+  const size_t identifier = item.IsoName().size() + (item.IsFolder() ? 0 : 2);
+  const size_t start = 33 + identifier + (identifier % 2 ? 0 : 1) + (xa ? 14 : 0);
+  const size_t name = item.Utf8Name().size();
+  return name <= 250 && start + 5 + name + 28 <= 254;
+}
+
 }  // namespace
 
-std::string SpellName(IsoFolderItem& item, IsoSpelling spelling, bool withVersion) {
+std::string SpellName(IsoFolderItem& item, IsoSpelling spelling, bool withVersion, bool xa) {
   std::string name;
   switch (spelling) {
     case IsoSpelling::kRockRidge: return item.Utf8Name();
     case IsoSpelling::kRockRidgeKernel:
       return item.Utf8Name().size() >= 254 ? item.Utf8Name().substr(0, 250) : item.Utf8Name();
     case IsoSpelling::kRockRidgeOrJoliet:
-      return item.Utf8Name().size() < 255 ? item.Utf8Name() : SpellName(item, IsoSpelling::kJoliet, false);
+      return NameInRecord(item, xa) ? item.Utf8Name() : SpellName(item, IsoSpelling::kJoliet, false);
     case IsoSpelling::kRockRidgeOrIso:
-      return item.Utf8Name().size() < 255 ? item.Utf8Name() : SpellName(item, IsoSpelling::kIso, false);
+      return NameInRecord(item, xa) ? item.Utf8Name() : SpellName(item, IsoSpelling::kIso, false);
     case IsoSpelling::kJoliet: name = Utf8(JolietName(item.WideName())); break;
     case IsoSpelling::kJolietIsoinfo:
       for (wchar_t character : JolietName(item.WideName())) {
@@ -69,12 +78,12 @@ std::string SpellName(IsoFolderItem& item, IsoSpelling spelling, bool withVersio
 }
 
 void MaterializeSpelled(IsoFolderItem& root, const std::filesystem::path& target, IsoSpelling spelling,
-                        bool withVersion) {
+                        bool withVersion, bool xa) {
   std::filesystem::create_directories(target);
   for (auto& child : root.children) {
-    const std::filesystem::path path = target / SpellName(*child, spelling, withVersion);
+    const std::filesystem::path path = target / SpellName(*child, spelling, withVersion, xa);
     if (child->IsFolder()) {
-      MaterializeSpelled(*child, path, spelling, withVersion);
+      MaterializeSpelled(*child, path, spelling, withVersion, xa);
     } else {
       std::filesystem::copy_file(child->SourcePath(), path);
     }
