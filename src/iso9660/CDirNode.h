@@ -25,6 +25,8 @@ struct DirNodeEntry {
 struct CDirNode {
   CFileSystemItem* item = nullptr;
   CDirNode* parent = nullptr;
+  // The name the parent records it under, for the path tables.
+  std::vector<uint8_t> name;
   std::vector<DirNodeEntry> entries;
   std::unique_ptr<GenRockRidgeInfo> rockRidge;
   CRockRidgeContinuation continuation;

@@ -35,7 +35,9 @@ uint32_t CISO9660GeneratorItemError::GetDescriptionLine(uint32_t line, uint32_t 
     if (buffer && length) buffer[0] = 0;
     return 0;
   }
-  return DescribeErrorItem(buffer, length, item);
+  // The line's length counts the two leading spaces too.
+  DescribeErrorItem(buffer, length, item);
+  return static_cast<uint32_t>(std::wcslen(buffer));
 }
 
 uint32_t CISO9660GeneratorDummyFirstWriteAddrError::GetDescriptionLine(uint32_t line, uint32_t detail,

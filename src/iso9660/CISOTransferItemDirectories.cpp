@@ -144,6 +144,9 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
     node->entries.push_back(std::move(entry));
   }
   if (int result = SortAndCheckNames(node.get(), nameSpace)) return result;
+  for (DirNodeEntry& entry : node->entries) {
+    if (entry.child) entry.child->name = entry.name;
+  }
   *out = std::move(node);
   return 0;
 }
@@ -187,7 +190,8 @@ void CISOTransferItem::MakeIsoNamesUnique(CDirNode* node) {
     const size_t dot = entries[index].file ? name.rfind('.') : std::string::npos;
     const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
     const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-    const size_t most = std::max<size_t>(name.size(), 8);
+    // The longest names of interchange level 2: 30 characters for a file, 31 for a directory.
+    const size_t most = std::max<size_t>(name.size(), entries[index].file ? 30 : 31);
     for (uint32_t number = 1;; ++number) {
       const std::string suffix = "_" + std::to_string(number);
       const size_t keep = most > suffix.size() + extension.size() ? most - suffix.size() - extension.size() : 0;
@@ -453,13 +457,7 @@ std::vector<CDirNode*> PathTableOrder(CDirNode* root) {
   return order;
 }
 
-const std::vector<uint8_t>* NameInParent(CDirNode* node) {
-  if (!node->parent) return nullptr;
-  for (DirNodeEntry& entry : node->parent->entries) {
-    if (entry.child.get() == node) return &entry.name;
-  }
-  return nullptr;
-}
+const std::vector<uint8_t>* NameInParent(CDirNode* node) { return node->parent ? &node->name : nullptr; }
 
 }  // namespace
 

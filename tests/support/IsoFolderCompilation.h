@@ -42,14 +42,16 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   int interleaveGap = 0;
   int dataState = kNewData;
   uint32_t fixedStart = 0;
-  // A name the test sets instead of the host's own, to make names collide.
-  std::string isoNameOverride;
 
   const std::string& IsoName() const { return m_iso; }
   const std::string& Utf8Name() const { return m_utf8; }
   const std::wstring& WideName() const { return m_wide; }
   bool IsFolder() const { return m_folder; }
   const std::filesystem::path& SourcePath() const { return m_path; }
+  void SetJolietName(const std::wstring& name) {
+    m_joliet = BigEndian(name);
+    m_jolietBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_joliet.data(), static_cast<uint32_t>(m_joliet.size()), 1);
+  }
   void SetIsoName(const std::string& name) {
     m_iso = name;
     m_isoBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_iso.c_str());
@@ -59,11 +61,14 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   void ReservedSlot1() override {}
   int64_t GetSize() override { return m_folder ? 0 : m_stat.st_size; }
   CFileSystemItem* GetFirstChild() override { return children.empty() ? nullptr : children.front().get(); }
+  // Children are walked in order: the answer for the last child asked comes first.
   CFileSystemItem* GetNextChild(CFileSystemItem* child) override {
-    for (size_t index = 0; index + 1 < children.size(); ++index) {
-      if (children[index].get() == child) return children[index + 1].get();
+    if (m_cursor >= children.size() || children[m_cursor].get() != child) {
+      m_cursor = 0;
+      while (m_cursor < children.size() && children[m_cursor].get() != child) ++m_cursor;
     }
-    return nullptr;
+    if (++m_cursor >= children.size()) return nullptr;
+    return children[m_cursor].get();
   }
   CFileSystemNameBuffer* GetNameBuffer(uint32_t selector) override {
     return selector == 0 ? m_isoBuffer.get() : selector == 1 ? m_jolietBuffer.get() : nullptr;
@@ -166,6 +171,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   struct stat m_stat {};
   uint32_t m_reservedStart = 0;
   uint32_t m_start = 0;
+  size_t m_cursor = 0;
 };
 
 // What one image holds besides ISO 9660 itself.
