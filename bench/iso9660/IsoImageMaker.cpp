@@ -1,0 +1,36 @@
+// Makes an ISO 9660 image of a folder through the ISO transfer item, the way a host reads it:
+//   iso9660-image-maker FOLDER IMAGE [--joliet] [--rock-ridge]
+// The comparison script times it beside genisoimage on the same folders.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "iso9660/CISOTransferItem.h"
+#include "support/IsoFolderCompilation.h"
+#include "support/IsoImageRun.h"
+#include "udfgen/CDummyProgress.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s FOLDER IMAGE [--joliet] [--rock-ridge]\n", argv[0]);
+    return 2;
+  }
+  IsoImageOptions options;
+  for (int index = 3; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--joliet") == 0) options.joliet = true;
+    if (std::strcmp(argv[index], "--rock-ridge") == 0) options.rockRidge = true;
+  }
+  IsoFolderCompilation compilation(argv[1], options);
+  CISOTransferItem item;
+  CDummyProgress progress;
+  if (int result = item.Init(&progress, &compilation, nullptr)) {
+    std::fprintf(stderr, "layout failed: %d\n", result);
+    return 1;
+  }
+  if (StreamImageToFile(item, argv[2]) < 0) {
+    std::fprintf(stderr, "writing the image failed\n");
+    return 1;
+  }
+  return 0;
+}
