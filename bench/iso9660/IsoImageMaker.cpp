@@ -1,6 +1,7 @@
 // Makes an ISO 9660 image of a folder through the ISO transfer item, the way a host reads it:
 //   iso9660-image-maker FOLDER IMAGE [--joliet] [--rock-ridge]
 // The comparison script times it beside genisoimage on the same folders.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,16 +22,24 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[index], "--joliet") == 0) options.joliet = true;
     if (std::strcmp(argv[index], "--rock-ridge") == 0) options.rockRidge = true;
   }
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+  const Clock::time_point start = Clock::now();
   IsoFolderCompilation compilation(argv[1], options);
+  const double read = seconds(start);
   CISOTransferItem item;
   CDummyProgress progress;
   if (int result = item.Init(&progress, &compilation, nullptr)) {
     std::fprintf(stderr, "layout failed: %d\n", result);
     return 1;
   }
+  const double laidOut = seconds(start);
+  IsoFolderReadAhead readAhead(compilation.Files());
   if (StreamImageToFile(item, argv[2]) < 0) {
     std::fprintf(stderr, "writing the image failed\n");
     return 1;
   }
+  // The phases, for a profile of where the time goes: reading the folder, the layout, the stream.
+  std::fprintf(stderr, "folder %.2f s, layout %.2f s, stream %.2f s\n", read, laidOut - read, seconds(start) - laidOut);
   return 0;
 }

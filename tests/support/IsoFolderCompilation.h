@@ -1,7 +1,12 @@
 #pragma once
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -102,7 +107,14 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   int QueryCopy() override { return 0; }
   uint32_t GetInterleaveUnit() override { return static_cast<uint32_t>(interleaveUnit); }
   uint32_t GetInterleaveGap() override { return static_cast<uint32_t>(interleaveGap); }
-  PFile* OpenData() override { return new CPortableFile(m_widePath.c_str(), kPortableOpenRead); }
+  PFile* OpenData() override {
+    if (opened) opened->store(index, std::memory_order_relaxed);
+    return new CPortableFile(m_widePath.c_str(), kPortableOpenRead);
+  }
+  // The file's place in the data list and where the host tells its read-ahead how far the
+  // generator got.
+  size_t index = 0;
+  std::atomic<size_t>* opened = nullptr;
   PFile* OpenReserved() override { return nullptr; }
   int IsForm2Data() override { return 0; }
 
@@ -174,6 +186,42 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   size_t m_cursor = 0;
 };
 
+// Asks the kernel to read the files of the data list a stretch ahead of the generator, as a host
+// reading a folder of many small files does: their reads, not the image, are what the transfer
+// waits for.
+class IsoFolderReadAhead {
+ public:
+  explicit IsoFolderReadAhead(std::vector<IsoFolderItem*>& files) : m_files(files) {
+    for (size_t index = 0; index < files.size(); ++index) {
+      files[index]->index = index;
+      files[index]->opened = &m_opened;
+    }
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~IsoFolderReadAhead() {
+    m_stop = true;
+    m_thread.join();
+    for (IsoFolderItem* file : m_files) file->opened = nullptr;
+  }
+
+ private:
+  void Run() {
+    constexpr size_t kAhead = 512;
+    for (size_t next = 0; next < m_files.size() && !m_stop; ++next) {
+      while (next > m_opened.load(std::memory_order_relaxed) + kAhead && !m_stop) std::this_thread::yield();
+      const int file = ::open(m_files[next]->SourcePath().c_str(), O_RDONLY | O_CLOEXEC);
+      if (file < 0) continue;
+      ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
+      ::close(file);
+    }
+  }
+
+  std::vector<IsoFolderItem*>& m_files;
+  std::atomic<size_t> m_opened{0};
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
 // What one image holds besides ISO 9660 itself.
 struct IsoImageOptions {
   bool joliet = false;
@@ -215,15 +263,25 @@ class IsoFolderCompilation : public TestCompilation {
 
  private:
   void Read(IsoFolderItem* folder, const std::filesystem::path& path, IsoFolderItem** last) {
-    std::vector<std::filesystem::directory_entry> entries(std::filesystem::directory_iterator(path), {});
+    std::vector<std::pair<std::string, bool>> entries;
+    if (DIR* directory = ::opendir(path.c_str())) {
+      while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) isFolder = std::filesystem::is_directory(path / name);
+        entries.emplace_back(name, isFolder);
+      }
+      ::closedir(directory);
+    }
     std::sort(entries.begin(), entries.end());
-    for (const auto& entry : entries) {
-      auto child = std::make_unique<IsoFolderItem>(entry.path(), entry.path().filename().string(), entry.is_directory());
+    for (const auto& [name, isFolder] : entries) {
+      auto child = std::make_unique<IsoFolderItem>(path / name, name, isFolder);
       child->rockRidge = m_options.rockRidge;
       IsoFolderItem* item = child.get();
       folder->children.push_back(std::move(child));
       if (item->IsFolder()) {
-        Read(item, entry.path(), last);
+        Read(item, path / name, last);
       } else {
         if (*last) (*last)->next = item;
         else m_first = item;
