@@ -1,6 +1,8 @@
 // Makes an ISO 9660 image of a folder through the ISO transfer item, the way a host reads it:
 //   iso9660-image-maker FOLDER IMAGE [--joliet] [--rock-ridge]
 // The comparison script times it beside genisoimage on the same folders.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
   IsoFolderCompilation compilation(argv[1], options);
   const double read = seconds(start);
+  auto peakKiB = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long hostKiB = peakKiB();
   CISOTransferItem item;
   CDummyProgress progress;
   if (int result = item.Init(&progress, &compilation, nullptr)) {
@@ -40,6 +48,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The phases, for a profile of where the time goes: reading the folder, the layout, the stream.
-  std::fprintf(stderr, "folder %.2f s, layout %.2f s, stream %.2f s\n", read, laidOut - read, seconds(start) - laidOut);
+  std::fprintf(stderr, "folder %.2f s, layout %.2f s, stream %.2f s; peak %ld KiB after the folder, %ld KiB in all\n",
+               read, laidOut - read, seconds(start) - laidOut, hostKiB, peakKiB());
   return 0;
 }

@@ -437,10 +437,16 @@ int CISOTransferItem::WriteTree(CDirNode* node, bool joliet, uint32_t start, CSe
   }
   // The directory item learns where its directory lies.
   if (!joliet && node->item) node->item->SetStartSector(start + node->relativeSector);
+  // The sectors hold the entries now: what built them is no longer needed while the image is
+  // written, and for many files it is most of the layout's memory.
+  node->continuation = CRockRidgeContinuation();
   for (DirNodeEntry& entry : node->entries) {
+    entry.rockRidge.reset();
+    entry.name = {};
     if (!entry.child) continue;
     if (int result = WriteTree(entry.child.get(), joliet, start, group)) return result;
   }
+  if (node->parent) node->rockRidge.reset();
   return 0;
 }
 
