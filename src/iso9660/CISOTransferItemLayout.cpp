@@ -66,6 +66,12 @@ int CISOTransferItem::AssignSectors() {
       }
       return;
     }
+    // Data already in 2336-byte sectors cannot be written by this writer: refuse it here
+    // rather than write it cut into 2048-byte sectors.
+    if (item->IsForm2Data()) {
+      result = RaiseText(L"files of Mode 2 Form 2 sectors cannot be written: " + ItemName(item), __LINE__, -20);
+      return;
+    }
     if (item->GetReservedSize() >= 1 && item->GetReservedFixedStart() < 0) {
       int32_t sector = 0;
       if (!m_allocationMap->Allocate(0, &sector, static_cast<int64_t>(item->GetReservedSize()))) {

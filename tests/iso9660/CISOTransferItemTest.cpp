@@ -107,6 +107,33 @@ TEST_F(CISOTransferItemTest, InterleavedFilesAreRefusedWhenTheImageIsLaidOut) {
   EXPECT_EQ(Errors()[1].detail, L"  B.TXT") << "the group-overflow error names the file";
 }
 
+TEST_F(CISOTransferItemTest, Form2DataIsRefusedWhenTheImageIsLaidOut) {
+  IsoFolderCompilation& compilation = Compilation({false, false, true});
+  File("a.txt").form2 = 1;
+  CISOTransferItem item;
+  EXPECT_EQ(item.Init(&m_progress, &compilation, nullptr), -20);
+  bool told = false;
+  for (const ErrorEntry& entry : Errors()) told |= entry.text.find(L"Mode 2 Form 2") != std::wstring::npos;
+  EXPECT_TRUE(told);
+}
+
+TEST_F(CISOTransferItemTest, AnEnhancedDescriptorFollowsThePrimaryOne) {
+  struct Enhanced : IsoFolderCompilation {
+    using IsoFolderCompilation::IsoFolderCompilation;
+    void FillJolietVolumeInfo(JolietVolumeInfo* info) override { info->wantsEnhanced = 1; }
+  } compilation(Folder(), {});
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  const std::string image = m_temporary.File("enhanced.iso");
+  ASSERT_GT(StreamImageToFile(item, image), 0);
+  const std::string bytes = ReadFileBytes(image);
+  EXPECT_EQ(bytes.substr(17 * 2048, 7), std::string("\x02" "CD001" "\x02", 7));
+  EXPECT_EQ(bytes.substr(18 * 2048, 7), std::string("\xFF" "CD001" "\x01", 7));
+  // Its tree records the names as 8-bit text of the Joliet names, without versions.
+  const CommandResult listing = RunCommand("isoinfo -l -i " + ShellQuote(image));
+  EXPECT_NE(listing.output.find("a.txt"), std::string::npos) << listing.output;
+}
+
 // A fixed start is checked where it finally lies: inside the meta data, beyond the sector limit
 // or over another file's data, the layout fails and names the file.
 TEST_F(CISOTransferItemTest, FixedStartsAreCheckedAgainstTheFinalLayout) {

@@ -147,7 +147,7 @@ TEST_P(ISOImageReadersTest, EveryReaderListsTheFolder) {
   // xorriso and bsdtar take Rock Ridge names first, then Joliet names, then the ISO 9660 names
   // without their version.
   EXPECT_EQ(Listing("xorriso " + img), expected(preferred, false, false));
-  // libarchive stops on Rock Ridge entries behind CD-ROM XA entries ("Tried to parse Rockridge
+  // bsdtar stops on Rock Ridge entries behind CD-ROM XA entries ("Tried to parse Rockridge
   // extensions, but none found") although the kernel, pycdlib, isoinfo, xorriso and 7-Zip read
   // them; it reads XA images without Rock Ridge.
   if (!(options.xa && options.rockRidge)) {

@@ -116,7 +116,8 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   size_t index = 0;
   std::atomic<size_t>* opened = nullptr;
   PFile* OpenReserved() override { return nullptr; }
-  int IsForm2Data() override { return 0; }
+  int IsForm2Data() override { return form2; }
+  int form2 = 0;
 
   uint32_t GetMode() override { return m_stat.st_mode; }
   uint32_t GetUserId() override { return m_stat.st_uid; }
