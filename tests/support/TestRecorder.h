@@ -25,6 +25,10 @@ class TestRecorder : public IRecorder {
   // Answers of GetProperty; an id not listed answers -1086, not supported.
   std::map<uint32_t, int> propertyAnswers;
   std::map<uint32_t, uint64_t> values;
+  // The pair GetProperty hands back for an id (the layer break: last block of the first layer,
+  // first of the second), and the ids asked with the pair's preloaded first value.
+  std::map<uint32_t, std::pair<int32_t, int32_t>> propertyPairs;
+  std::vector<std::pair<uint32_t, int32_t>> propertyQueries;
   std::map<uint32_t, std::string> infoTexts;
   int profileAnswer = -1;
   uint32_t profile = 0;
@@ -64,8 +68,14 @@ class TestRecorder : public IRecorder {
     *start = sessionStart;
     return 0;
   }
-  int GetProperty(uint32_t id, int32_t*) override {
+  int GetProperty(uint32_t id, int32_t* pair) override {
+    if (pair) propertyQueries.emplace_back(id, pair[0]);
     auto found = propertyAnswers.find(id);
+    const auto values = propertyPairs.find(id);
+    if (pair && values != propertyPairs.end()) {
+      pair[0] = values->second.first;
+      pair[1] = values->second.second;
+    }
     return found == propertyAnswers.end() ? kNotSupported : found->second;
   }
   int GetValue(uint32_t id, uint64_t* value) override {
