@@ -10,6 +10,7 @@
 
 #include "support/ImageChainWriter.h"
 #include "support/ImageReaders.h"
+#include "support/UdfImageBytes.h"
 #include "support/SmallCompilation.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestGeneratorHost.h"
@@ -22,66 +23,6 @@ constexpr int64_t kBlock = 2048;
 
 struct GeneratorDeleter {
   void operator()(CGenerator* generator) const { delete generator; }
-};
-
-uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + at, 4);
-  return value;
-}
-
-uint16_t Le16(const std::vector<uint8_t>& bytes, size_t at) {
-  uint16_t value = 0;
-  std::memcpy(&value, bytes.data() + at, 2);
-  return value;
-}
-
-uint64_t Le64(const std::vector<uint8_t>& bytes, size_t at) {
-  uint64_t value = 0;
-  std::memcpy(&value, bytes.data() + at, 8);
-  return value;
-}
-
-// The image read back by the descriptors' own fields: the partition's first block and, for the
-// file entry whose information length is given, the absolute block its first allocation
-// descriptor names.
-class ImageBytes {
- public:
-  explicit ImageBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    m_bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-
-  int64_t PartitionStart() const {
-    for (int64_t block = 16; block < Blocks(); ++block) {
-      if (Le16(m_bytes, Offset(block)) == 5) return Le32(m_bytes, Offset(block) + 188);
-    }
-    return -1;
-  }
-
-  // -1 when no entry of that length lies in the partition.
-  int64_t FirstDataBlock(uint64_t informationLength) const {
-    const int64_t start = PartitionStart();
-    for (int64_t block = start; start >= 0 && block < Blocks(); ++block) {
-      const size_t at = Offset(block);
-      const uint16_t tag = Le16(m_bytes, at);
-      if ((tag != 261 && tag != 266) || Le32(m_bytes, at + 12) != block - start) continue;
-      if (Le64(m_bytes, at + 56) != informationLength) continue;
-      const bool extended = tag == 266;
-      const uint32_t eaLength = Le32(m_bytes, at + (extended ? 208 : 168));
-      const size_t ads = at + (extended ? 216 : 176) + eaLength;
-      const uint16_t adType = Le16(m_bytes, at + 34) & 7;
-      if (adType != 0 && adType != 1) return -1;
-      return start + Le32(m_bytes, ads + 4);
-    }
-    return -1;
-  }
-
-  int64_t Blocks() const { return static_cast<int64_t>(m_bytes.size()) / kBlock; }
-
- private:
-  static size_t Offset(int64_t block) { return static_cast<size_t>(block * kBlock); }
-  std::vector<uint8_t> m_bytes;
 };
 
 TEST(FixedAddressImage, FixedFilesLieAtTheirBlocksAndReadBackEqual) {
