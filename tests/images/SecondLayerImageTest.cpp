@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,6 +80,84 @@ TEST(SecondLayerImage, TheStructuresContinueAtTheSecondLayerAndReadBackEqual) {
     EXPECT_EQ(listing->exitCode, 0) << listing->output;
     EXPECT_EQ(listing->output, expected->output);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A later session on the same drive: the trailer carries the ECC blocks the drive remaps to the
+// medium's anchor sectors, each holding the disc's recorded sectors around an anchor that names
+// the sector it is remapped to.
+TEST(SecondLayerImage, ALaterSessionsRemappedEccBlocksHoldTheAnchorOfTheirTarget) {
+  constexpr int64_t kSessionStart = 6000;
+  constexpr int64_t kCapacity = 40960;
+  TemporaryFolder folder;
+  const std::filesystem::path root(folder.Path());
+  std::unique_ptr<SmallCompilation> compilation = SmallCompilation::Standard();
+  TestRecorder recorder = LayerJumpDrive();
+  recorder.sessionStart = static_cast<uint32_t>(kSessionStart);
+  recorder.capacitySecond = kCapacity;
+  // The layer break lies beyond this session's structures: nothing to split.
+  recorder.propertyPairs[313] = {20479, 20480};
+  TestGeneratorHost host;
+  host.compilation = &compilation->compilation;
+  RecorderList recorders;
+  recorders.Add(&recorder);
+  std::unique_ptr<CGenerator, GeneratorDeleter> generator(OpenGenerator());
+  ERRMyList()->RemoveAll();
+  ASSERT_EQ(generator->Prepare(nullptr, &host, 0, &recorders), 0);
+  EXPECT_EQ(generator->GetTransferItem(0)->GetTrackCount(), 4u);
+  const std::vector<std::pair<uint32_t, uint32_t>> reads = {
+      {256, 16}, {(kCapacity - 257) / 16 * 16, 16}, {(kCapacity - 1) / 16 * 16, 16}};
+  EXPECT_EQ(recorder.reads, reads);
+
+  const std::filesystem::path image = root / "image.udf";
+  ASSERT_GT(WriteImageChain(generator->GetTransferItem(0), image), 0);
+  std::ifstream in(image, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  // Each target's ECC block: the recorded sectors, but the target's own block an anchor whose tag
+  // location is the target.
+  for (const int64_t target : {int64_t{256}, kCapacity - 257, kCapacity - 1}) {
+    SCOPED_TRACE(target);
+    const int64_t first = target - target % 16;
+    bool found = false;
+    for (size_t at = 0; !found && at + 16 * kBlock <= bytes.size(); at += kBlock) {
+      const uint8_t* ecc = bytes.data() + at;
+      bool matches = true;
+      for (int64_t index = 0; matches && index < 16; ++index) {
+        const uint8_t* block = ecc + index * kBlock;
+        if (first + index == target) {
+          uint16_t tag = 0;
+          uint32_t location = 0;
+          std::memcpy(&tag, block, 2);
+          std::memcpy(&location, block + 12, 4);
+          matches = tag == 2 && location == static_cast<uint32_t>(target);
+        } else {
+          const uint8_t expected = TestRecorder::SectorByte(static_cast<uint32_t>(first + index));
+          matches = std::all_of(block, block + kBlock, [&](uint8_t b) { return b == expected; });
+        }
+      }
+      found = matches;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST(SecondLayerImage, ALaterSessionWhoseRecordedEccBlockCannotBeReadIsNotMade) {
+  std::unique_ptr<SmallCompilation> compilation = SmallCompilation::Standard();
+  TestRecorder recorder = LayerJumpDrive();
+  recorder.sessionStart = 6000;
+  recorder.capacitySecond = 40960;
+  recorder.propertyPairs[313] = {20479, 20480};
+  recorder.readAnswer = -3;
+  TestGeneratorHost host;
+  host.compilation = &compilation->compilation;
+  RecorderList recorders;
+  recorders.Add(&recorder);
+  std::unique_ptr<CGenerator, GeneratorDeleter> generator(OpenGenerator());
+  ERRMyList()->RemoveAll();
+  EXPECT_NE(generator->Prepare(nullptr, &host, 0, &recorders), 0);
 }
 
 }  // namespace
