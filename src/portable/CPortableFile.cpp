@@ -4,12 +4,13 @@
 
 #include "platform/FileSystemCalls.h"
 #include "portable/CPortableBaseWinPFile.h"
+#include "portable/CPortableUnBufWinPFile.h"
 #include "portable/CPortableWinPFile.h"
 #include "portable/IPortableFileErrorSink.h"
 #include "portable/PathNames.h"
 
 uint32_t MapPortableOpenMode(uint32_t openMode) {
-  switch (openMode & ~kPortableOpenUnbuffered) {
+  switch (openMode & ~(kPortableOpenUnbuffered | kPortableOpenPrivateNew)) {
     case kPortableOpenRead: return kWinOpenRead;
     case kPortableOpenWrite: return kWinOpenWrite;
     case kPortableOpenReadWrite: return kWinOpenReadWrite;
@@ -29,12 +30,17 @@ void CPortableFile::SetPath(const wchar_t* path, uint32_t openMode) {
 
 PFile* CPortableFile::CreateImplementation() {
   if (m_implementation) return m_implementation.get();
-  // Unbuffered files are not available on this system; such a file has no implementation
-  // and answers kFileErrorUnsupported.
-  if (m_openMode & kPortableOpenUnbuffered) return nullptr;
   try {
-    m_implementation = std::make_unique<CPortableWinPFile>(
-        m_path.GetString(), MapPortableOpenMode(m_openMode), GetPortableFileErrorSink());
+    uint32_t mode = MapPortableOpenMode(m_openMode);
+    if (m_openMode & kPortableOpenUnbuffered) {
+      uint32_t flags =
+          m_openMode & kPortableOpenPrivateNew ? CPortableUnBufWinPFile::kFlagPrivateNew : 0;
+      m_implementation = std::make_unique<CPortableUnBufWinPFile>(m_path.GetString(), mode, flags,
+                                                                   GetPortableFileErrorSink());
+    } else {
+      m_implementation =
+          std::make_unique<CPortableWinPFile>(m_path.GetString(), mode, GetPortableFileErrorSink());
+    }
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

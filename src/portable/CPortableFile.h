@@ -11,8 +11,11 @@ constexpr uint32_t kPortableOpenRead = 1;
 constexpr uint32_t kPortableOpenWrite = 2;
 constexpr uint32_t kPortableOpenReadWrite = 4;
 constexpr uint32_t kPortableOpenUnbuffered = 8;
+// With kPortableOpenUnbuffered: the file is created anew for its owner alone (mode 0600); a name
+// that exists or a symbolic link in its place is refused. For scratch files.
+constexpr uint32_t kPortableOpenPrivateNew = 0x10;
 
-// The disk file's mode for a portable mode, the unbuffered flag ignored: read, write, read and
+// The disk file's mode for a portable mode, the unbuffered and private flags ignored: read, write, read and
 // write; 0 for every other value, which the disk file refuses when it opens.
 uint32_t MapPortableOpenMode(uint32_t openMode);
 
