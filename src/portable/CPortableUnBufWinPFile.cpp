@@ -118,14 +118,17 @@ uint32_t CPortableUnBufWinPFile::Write(const void* buffer, uint32_t length, uint
 uint32_t CPortableUnBufWinPFile::Read(void* buffer, uint32_t length, uint32_t* read) {
   if (!IsKnownMode()) return m_lastError ? m_lastError : platform::kErrorAccessDenied;
   if (!IsReadable() || !buffer || !read) return kFileErrorUnsupported;
-  std::memset(buffer, 0, length);
   *read = 0;
-  uint32_t opened = Reopen();
-  if (opened != 0) return opened;
-  uint64_t available = m_logicalPosition < m_logicalSize ? m_logicalSize - m_logicalPosition : 0;
-  length = static_cast<uint32_t>(std::min<uint64_t>(length, available));
-  if (length == 0) return 0;
-  return ReadDirect(buffer, length, read);
+  uint32_t answer = Reopen();
+  if (answer == 0) {
+    uint64_t available = m_logicalPosition < m_logicalSize ? m_logicalSize - m_logicalPosition : 0;
+    uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(length, available));
+    if (wanted > 0) answer = ReadDirect(buffer, wanted, read);
+  }
+  // Whatever the read did not fill reads as zeros; clearing only that part spares a pass over
+  // every buffer that a read fills whole.
+  std::memset(static_cast<unsigned char*>(buffer) + *read, 0, length - *read);
+  return answer;
 }
 
 uint32_t CPortableUnBufWinPFile::GetPosition(uint64_t* position) {
