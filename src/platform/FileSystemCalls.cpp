@@ -361,6 +361,12 @@ uint32_t GetFullPathNameW(const wchar_t* path, uint32_t bufferUnits, wchar_t* bu
   return full ? DeliverText(*full, bufferUnits, buffer) : 0;
 }
 
+bool SetCurrentDirectoryW(const wchar_t* path) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  return chdir(native->c_str()) == 0 || FailFromErrno();
+}
+
 uint32_t GetCurrentDirectoryW(uint32_t bufferUnits, wchar_t* buffer) {
   std::optional<std::string> folder = CurrentDirectoryBytes();
   if (!folder) return 0;

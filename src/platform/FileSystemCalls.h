@@ -108,6 +108,7 @@ bool SetFileAttributesW(const wchar_t* path, uint32_t attributes);
 // written (without the terminator), the units needed (with it) when bufferUnits is too small, or
 // 0 on failure. The file need not exist.
 uint32_t GetFullPathNameW(const wchar_t* path, uint32_t bufferUnits, wchar_t* buffer);
+bool SetCurrentDirectoryW(const wchar_t* path);
 // The current folder, with the same answers.
 uint32_t GetCurrentDirectoryW(uint32_t bufferUnits, wchar_t* buffer);
 

@@ -1,11 +1,14 @@
 #include "portable/CPortableFile.h"
 
 #include <new>
+#include <string_view>
 
 #include "platform/FileSystemCalls.h"
 #include "portable/CPortableBaseWinPFile.h"
 #include "portable/CPortableUnBufWinPFile.h"
 #include "portable/CPortableWinPFile.h"
+#include "portable/CWindowsDirEntry.h"
+#include "portable/DirectorySearch.h"
 #include "portable/IPortableFileErrorSink.h"
 #include "portable/PathNames.h"
 
@@ -21,6 +24,15 @@ uint32_t MapPortableOpenMode(uint32_t openMode) {
 CPortableFile::CPortableFile(const wchar_t* path, uint32_t openMode) { SetPath(path, openMode); }
 
 CPortableFile::~CPortableFile() = default;
+
+CPortableFile& CPortableFile::operator=(const CPortableFile& other) {
+  if (this != &other) {
+    m_path = other.m_path;
+    m_openMode = other.m_openMode;
+    m_implementation.reset();
+  }
+  return *this;
+}
 
 void CPortableFile::SetPath(const wchar_t* path, uint32_t openMode) {
   m_path = MakeFullPathName(path);
@@ -133,3 +145,35 @@ int CPortableFile::IsDirectory() const {
 }
 
 int CPortableFile::Exists() const { return platform::PathEntryExists(m_path.GetString()) ? 1 : 0; }
+
+CDirEntry* CPortableFile::CreateDirEntry(const wchar_t* pattern, uint32_t reserved,
+                                         uint32_t required, uint32_t excluded,
+                                         uint32_t flags) const {
+  try {
+    return new CWindowsDirEntry(m_path.GetString(), pattern, reserved, required, excluded, flags);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+int CPortableFile::GetStatus(FileStatusRecord* status) const {
+  if (!status) return 0;
+  std::unique_ptr<CDirEntry> search(OpenDirSearch(m_path.GetString(), 0, 0, 0, 0));
+  if (!search) return 0;
+  // The name is searched as a pattern; only the entry of exactly this name is this path's.
+  CBasicString<wchar_t> name = GetPathComponent(m_path.GetString(),
+                                                CountPathComponents(m_path.GetString()) - 1);
+  for (; search->IsValid(); search->MoveNext()) {
+    FileStatusRecord found = search->GetStatus();
+    if (std::wstring_view(found.name.GetString()) == std::wstring_view(name.GetString())) {
+      *status = found;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+uint32_t CPortableFile::GetSize32() {
+  uint64_t size = 0;
+  return GetSize(&size) == 0 ? static_cast<uint32_t>(size) : 0xFFFFFFFF;
+}

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "portable/CBasicString.h"
+#include "portable/FileStatusRecord.h"
 #include "portable/PFile.h"
+
+class CDirEntry;
 
 // Open modes of a portable file.
 constexpr uint32_t kPortableOpenRead = 1;
@@ -26,7 +29,8 @@ class CPortableFile : public PFile {
  public:
   CPortableFile(const wchar_t* path, uint32_t openMode);
   CPortableFile(const CPortableFile&) = delete;
-  CPortableFile& operator=(const CPortableFile&) = delete;
+  // Takes the other's path and mode; this file's disk file is closed and dropped.
+  CPortableFile& operator=(const CPortableFile& other);
   ~CPortableFile() override;
 
   // Drops the disk file (closing it); the next use makes one for the new path.
@@ -60,7 +64,17 @@ class CPortableFile : public PFile {
   int SetAttributes(uint32_t attributes) const;
   int IsDirectory() const;
   // 1 when a directory entry of the path's name exists (a dangling symbolic link included).
+  // Asked of the entry itself: nothing is enumerated and the current folder never changes.
   int Exists() const;
+  // A search over the entries of this path's folder; null when it cannot be made.
+  CDirEntry* CreateDirEntry(const wchar_t* pattern, uint32_t reserved, uint32_t required,
+                            uint32_t excluded, uint32_t flags) const;
+  // 1 with the record of the path's entry, 0 when there is none.
+  int GetStatus(FileStatusRecord* status) const;
+  CBasicString<wchar_t> GetPathString() const { return m_path; }
+  uint32_t GetOpenMode() const { return m_openMode; }
+  // The low 32 bits of the size, 0xFFFFFFFF when it cannot be asked.
+  uint32_t GetSize32();
 
  private:
   PFile* CreateImplementation();
