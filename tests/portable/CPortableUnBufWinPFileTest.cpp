@@ -331,4 +331,21 @@ TEST_F(CPortableUnBufWinPFileTest, PrivateFilesAreNewAndOwnerOnly) {
   EXPECT_FALSE(FileExists(Native("target")));
 }
 
+// Each file stages through memory of its own: many files transferring at once (two split
+// caches, say) never run out of staging buffers.
+TEST_F(CPortableUnBufWinPFileTest, ManyFilesTransferAtOnce) {
+  std::vector<std::unique_ptr<CPortableUnBufWinPFile>> files;
+  for (int index = 0; index < 12; ++index) {
+    std::wstring name = Wide(L"f") + std::to_wstring(index);
+    files.push_back(std::make_unique<CPortableUnBufWinPFile>(name.c_str(), kWinOpenReadWrite, 0,
+                                                             nullptr));
+  }
+  for (size_t index = 0; index < files.size(); ++index) {
+    ASSERT_EQ(WriteAt(*files[index], 5, Pattern(3000, static_cast<unsigned>(index))), 0u) << index;
+  }
+  for (size_t index = 0; index < files.size(); ++index) {
+    EXPECT_TRUE(ReadAt(*files[index], 5, 3000) == Pattern(3000, static_cast<unsigned>(index)));
+  }
+}
+
 }  // namespace
