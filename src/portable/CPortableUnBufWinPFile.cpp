@@ -36,6 +36,9 @@ uint32_t CPortableUnBufWinPFile::Open(uint32_t openMode) {
   m_openMode = openMode;
   m_logicalPosition = 0;
   m_lastError = 0;
+  m_cacheDirty = false;
+  m_cachePosition = 0;
+  m_cachedCount = 0;
   return Reopen();
 }
 
@@ -112,6 +115,7 @@ uint32_t CPortableUnBufWinPFile::Write(const void* buffer, uint32_t length, uint
   if (!IsWritable() || !buffer || !written) return kFileErrorUnsupported;
   *written = 0;
   if (length == 0) return 0;
+  if (m_flags & kFlagCachedTransfers) return WriteCached(buffer, length, written);
   return WriteDirect(buffer, length, written);
 }
 
@@ -119,11 +123,16 @@ uint32_t CPortableUnBufWinPFile::Read(void* buffer, uint32_t length, uint32_t* r
   if (!IsKnownMode()) return m_lastError ? m_lastError : platform::kErrorAccessDenied;
   if (!IsReadable() || !buffer || !read) return kFileErrorUnsupported;
   *read = 0;
-  uint32_t answer = Reopen();
+  // Unwritten cached bytes go to the disk first; their failure is this read's answer.
+  uint32_t answer = FlushCache();
+  if (answer == 0) answer = Reopen();
   if (answer == 0) {
     uint64_t available = m_logicalPosition < m_logicalSize ? m_logicalSize - m_logicalPosition : 0;
     uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(length, available));
-    if (wanted > 0) answer = ReadDirect(buffer, wanted, read);
+    if (wanted > 0) {
+      answer = m_flags & kFlagCachedTransfers ? ReadCached(buffer, wanted, read)
+                                               : ReadDirect(buffer, wanted, read);
+    }
   }
   // Whatever the read did not fill reads as zeros; clearing only that part spares a pass over
   // every buffer that a read fills whole.
@@ -140,6 +149,7 @@ uint32_t CPortableUnBufWinPFile::GetPosition(uint64_t* position) {
 uint32_t CPortableUnBufWinPFile::Seek(uint32_t origin, int64_t offset) {
   uint32_t opened = Reopen();
   if (opened != 0) return opened;
+  if (uint32_t flushed = FlushCache()) return flushed;
   int64_t base;
   switch (origin) {
     case kSeekNone: return 0;
@@ -156,15 +166,21 @@ uint32_t CPortableUnBufWinPFile::Seek(uint32_t origin, int64_t offset) {
 
 uint32_t CPortableUnBufWinPFile::Close() {
   if (!IsOpen()) return 0;
-  uint32_t result = 0;
+  uint32_t result = FlushCache();
   if (IsWritable()) {
     uint64_t onDisk = 0;
     bool cut = platform::GetFileSizeEx(m_handle, &onDisk) &&
                (onDisk == m_logicalSize || platform::SetFileSize(m_handle, m_logicalSize));
-    if (!cut) result = m_lastError = platform::GetLastError();
+    if (!cut) {
+      m_lastError = platform::GetLastError();
+      if (result == 0) result = m_lastError;
+    }
   }
   m_logicalPosition = 0;
   m_buffer.reset();
+  m_cache.reset();
+  m_cacheDirty = false;
+  m_cachedCount = 0;
   // The descriptor is gone either way; its failure is a report about the file's data, answered
   // unless the cut failed first.
   if (!platform::CloseHandle(m_handle)) {
@@ -189,6 +205,8 @@ uint32_t CPortableUnBufWinPFile::Truncate() {
   if (!IsWritable()) return IsKnownMode() ? kFileErrorUnsupported : m_lastError;
   uint32_t opened = Reopen();
   if (opened != 0) return opened;
+  // Cached bytes are written first, so that they cannot lengthen the file again afterwards.
+  if (uint32_t flushed = FlushCache()) return flushed;
   m_logicalSize = m_logicalPosition;
   return CloseBeforeClone();
 }
@@ -205,6 +223,93 @@ bool CPortableUnBufWinPFile::AcquireBuffer() {
   void* block = std::aligned_alloc(m_pageSize, m_transferUnit);
   m_buffer.reset(static_cast<unsigned char*>(block));
   return block != nullptr;
+}
+
+bool CPortableUnBufWinPFile::AcquireCache() {
+  if (m_cache) return true;
+  void* block = std::aligned_alloc(m_pageSize, m_transferUnit);
+  m_cache.reset(static_cast<unsigned char*>(block));
+  return block != nullptr;
+}
+
+uint32_t CPortableUnBufWinPFile::FlushCache() {
+  if (!IsWritable() || !m_cacheDirty || m_cachedCount == 0) return 0;
+  uint64_t position = m_logicalPosition;
+  m_logicalPosition = m_cachePosition;
+  uint32_t written = 0;
+  uint32_t answer = WriteDirect(m_cache.get(), m_cachedCount, &written);
+  m_logicalPosition = position;
+  if (answer == 0) {
+    m_cacheDirty = false;
+    m_cachedCount = 0;
+  }
+  return answer;
+}
+
+uint32_t CPortableUnBufWinPFile::WriteCached(const void* buffer, uint32_t length,
+                                             uint32_t* written) {
+  if (!IsWritable() || !buffer || !written) return kFileErrorUnsupported;
+  if (!AcquireCache()) return kFileErrorUnsupported;
+  const auto* source = static_cast<const unsigned char*>(buffer);
+  uint32_t rest = length;
+  while (rest > 0) {
+    // The cache holds one run of bytes: a write elsewhere starts a new one.
+    if (m_cachedCount != 0 && m_logicalPosition != m_cachePosition + m_cachedCount) {
+      if (uint32_t answer = FlushCache()) return answer;
+      m_cachedCount = 0;
+    }
+    if (m_cachedCount == 0) m_cachePosition = m_logicalPosition;
+    uint32_t piece = std::min(m_transferUnit - m_cachedCount, rest);
+    std::memcpy(m_cache.get() + m_cachedCount, source, piece);
+    m_cacheDirty = true;
+    m_cachedCount += piece;
+    AdvanceWritten(piece, written);
+    source += piece;
+    rest -= piece;
+    if (m_cachedCount == m_transferUnit) {
+      if (uint32_t answer = FlushCache()) return answer;
+    }
+  }
+  return 0;
+}
+
+uint32_t CPortableUnBufWinPFile::LoadCache() {
+  uint64_t aligned = m_logicalPosition / m_sectorSize * m_sectorSize;
+  uint64_t wanted = std::min<uint64_t>(m_logicalSize - aligned, m_transferUnit);
+  uint32_t sectors = static_cast<uint32_t>((wanted + m_sectorSize - 1) / m_sectorSize * m_sectorSize);
+  uint32_t got = 0;
+  m_cachedCount = 0;
+  if (uint32_t answer = ReadSectors(m_cache.get(), sectors, aligned, &got, kLineReadBody)) {
+    return answer;
+  }
+  std::memset(m_cache.get() + got, 0, sectors - got);
+  m_cachePosition = aligned;
+  m_cachedCount = static_cast<uint32_t>(wanted);
+  return 0;
+}
+
+uint32_t CPortableUnBufWinPFile::ReadCached(void* buffer, uint32_t length, uint32_t* read) {
+  if (!IsReadable() || !buffer || !read) return kFileErrorUnsupported;
+  if (!AcquireCache()) return kFileErrorUnsupported;
+  auto* destination = static_cast<unsigned char*>(buffer);
+  uint32_t rest = length;
+  while (rest > 0) {
+    bool inCache = m_cachedCount != 0 && m_logicalPosition >= m_cachePosition &&
+                   m_logicalPosition < m_cachePosition + m_cachedCount;
+    if (!inCache) {
+      if (uint32_t answer = FlushCache()) return answer;
+      if (uint32_t answer = LoadCache()) return answer;
+      if (m_cachedCount == 0) break;
+    }
+    uint64_t offset = m_logicalPosition - m_cachePosition;
+    uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(m_cachedCount - offset, rest));
+    std::memcpy(destination, m_cache.get() + offset, piece);
+    destination += piece;
+    *read += piece;
+    m_logicalPosition += piece;
+    rest -= piece;
+  }
+  return 0;
 }
 
 bool CPortableUnBufWinPFile::IsAligned(const void* memory) const {

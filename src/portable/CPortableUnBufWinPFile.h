@@ -13,8 +13,8 @@
 // transfers still work.
 class CPortableUnBufWinPFile : public CPortableBaseWinPFile {
  public:
-  // Asks for transfers gathered in the staging buffer; no creator uses them, and every transfer
-  // goes to the disk directly.
+  // Gathers transfers in a cache of one transfer unit, written back when it is full, before
+  // another range is read, at a seek and at close. No creator in the generator asks for it.
   static constexpr uint32_t kFlagCachedTransfers = 1;
   // The first open creates the file anew, for its owner alone (mode 0600), refusing a name that
   // exists or a symbolic link in its place: scratch files in a folder others may know.
@@ -49,6 +49,11 @@ class CPortableUnBufWinPFile : public CPortableBaseWinPFile {
   virtual uint32_t CloseBeforeClone();
   virtual uint32_t ReadDirect(void* buffer, uint32_t length, uint32_t* read);
   virtual uint32_t WriteDirect(const void* buffer, uint32_t length, uint32_t* written);
+  virtual uint32_t ReadCached(void* buffer, uint32_t length, uint32_t* read);
+  virtual uint32_t WriteCached(const void* buffer, uint32_t length, uint32_t* written);
+  // Writes the cache's unwritten bytes; on failure they stay in the cache and the error is
+  // answered (and answered again by the next flush).
+  virtual uint32_t FlushCache();
 
   uint32_t GetSectorSize() const { return m_sectorSize; }
 
@@ -77,6 +82,9 @@ class CPortableUnBufWinPFile : public CPortableBaseWinPFile {
   // Opens in the stored mode without touching the logical position.
   uint32_t Reopen();
   bool AcquireBuffer();
+  bool AcquireCache();
+  // The cached bytes at the position are read into the cache (at most one transfer unit).
+  uint32_t LoadCache();
   // Reads the sector at offset into the staging buffer; whatever the disk does not hold yet
   // reads as zeros.
   uint32_t ReadSector(uint64_t offset, int line);
@@ -91,6 +99,10 @@ class CPortableUnBufWinPFile : public CPortableBaseWinPFile {
   bool IsKnownMode() const { return IsReadable() || IsWritable(); }
 
   std::unique_ptr<unsigned char, FreeDeleter> m_buffer;
+  std::unique_ptr<unsigned char, FreeDeleter> m_cache;
+  bool m_cacheDirty = false;
+  uint64_t m_cachePosition = 0;
+  uint32_t m_cachedCount = 0;
   uint64_t m_logicalSize = 0;
   uint32_t m_sectorSize = 512;
   uint32_t m_transferUnit = kTransferUnit;

@@ -21,6 +21,7 @@
 #include "portable/CPortableFile.h"
 #include "portable/CPortableUnBufWinPFile.h"
 #include "portable/CTmpUnBufWinPFile.h"
+#include "portable/IPortableFileErrorSink.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -156,16 +157,17 @@ TEST_F(CPortableUnBufWinPFileTest, RandomAccessAgreesWithAModel) {
       {false, 0, 310000},   {false, 400000, 10}, {true, 511, 131073},   {false, 500, 140000},
   };
   TemporaryFolder* folders[] = {&m_folder, nullptr};
-  for (TemporaryFolder* folder : folders) {
+  for (TemporaryFolder* folder : folders)
+  for (uint32_t flags : {0u, CPortableUnBufWinPFile::kFlagCachedTransfers}) {
     std::string path = folder ? folder->File("f") : "/dev/shm/udfgen-unbuffered-test-" +
                                                         std::to_string(getpid());
-    SCOPED_TRACE(path);
+    SCOPED_TRACE(path + (flags ? " cached" : " direct"));
     std::wstring widePath = *PathFromUtf8(path);
     std::string model = Pattern(3 * 4096 + 100);
     WriteFileBytes(path, model);
     const std::string source = Pattern(400000, 5);
     {
-      CTmpUnBufWinPFile file(widePath.c_str(), kWinOpenReadWrite);
+      CPortableUnBufWinPFile file(widePath.c_str(), kWinOpenReadWrite, flags, nullptr);
       for (const Transfer& t : transfers) {
         SCOPED_TRACE(testing::Message() << (t.write ? "write " : "read ") << t.offset << "+"
                                         << t.length);
@@ -181,8 +183,29 @@ TEST_F(CPortableUnBufWinPFileTest, RandomAccessAgreesWithAModel) {
       ASSERT_EQ(file.Close(), 0u);
       EXPECT_TRUE(ReadFileBytes(path) == model);
     }
+    { CTmpUnBufWinPFile removed(widePath.c_str(), kWinOpenRead); }
     EXPECT_FALSE(FileExists(path));
   }
+}
+
+// A write that cannot reach the disk is answered when it is attempted: at once for direct
+// transfers, at the next read, seek or close for cached ones.
+TEST_F(CPortableUnBufWinPFileTest, FailedWritesAreAnsweredNotLost) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  uint32_t written = 0;
+  char buffer[16];
+  uint32_t count = 0;
+  {
+    CPortableUnBufWinPFile direct(L"/dev/full", kWinOpenReadWrite, 0, nullptr);
+    ASSERT_EQ(direct.GetLastError(), 0u);
+    EXPECT_EQ(direct.Write("0123456789", 10, &written), kErrorDiskFull);
+  }
+  CPortableUnBufWinPFile cached(L"/dev/full", kWinOpenReadWrite,
+                                CPortableUnBufWinPFile::kFlagCachedTransfers, nullptr);
+  ASSERT_EQ(cached.Write("0123456789", 10, &written), 0u);
+  EXPECT_EQ(cached.Read(buffer, sizeof(buffer), &count), kErrorDiskFull);
+  EXPECT_EQ(cached.Seek(kSeekBegin, 0), kErrorDiskFull);
+  EXPECT_EQ(cached.Close(), kErrorDiskFull);
 }
 
 TEST_F(CPortableUnBufWinPFileTest, TransfersBypassTheCacheWhereTheFileSystemAllows) {
@@ -296,8 +319,17 @@ TEST_F(CPortableUnBufWinPFileTest, ArgumentsAndModesThatCannotTransfer) {
   CPortableUnBufWinPFile writer(Wide(L"g").c_str(), kWinOpenWrite, 0, nullptr);
   EXPECT_EQ(writer.Read(buffer, 1, &count), kFileErrorUnsupported);
   EXPECT_EQ(writer.Write(nullptr, 1, &count), kFileErrorUnsupported);
-  CPortableUnBufWinPFile missing(Wide(L"missing").c_str(), kWinOpenRead, 0, nullptr);
+  struct Sink : IPortableFileErrorSink {
+    void Report(const wchar_t* source, int line, uint32_t error, const wchar_t* path) override {
+      reports.push_back(std::wstring(source) + L":" + std::to_wstring(line) + L":" +
+                        std::to_wstring(error) + L":" + path);
+    }
+    std::vector<std::wstring> reports;
+  } sink;
+  CPortableUnBufWinPFile missing(Wide(L"missing").c_str(), kWinOpenRead, 0, &sink);
   EXPECT_EQ(missing.GetLastError(), kErrorFileNotFound);
+  EXPECT_EQ(sink.reports,
+            std::vector<std::wstring>{L"CPortableUnBufWinPFile.cpp:308:2:" + Wide(L"missing")});
   uint64_t size = 0;
   EXPECT_EQ(missing.GetSize(&size), kErrorFileNotFound);
   EXPECT_EQ(missing.Read(buffer, 4, &count), kErrorFileNotFound);
