@@ -313,7 +313,8 @@ uint32_t CPortableUnBufWinPFile::ReadCached(void* buffer, uint32_t length, uint3
 }
 
 bool CPortableUnBufWinPFile::IsAligned(const void* memory) const {
-  return reinterpret_cast<uintptr_t>(memory) % m_sectorSize == 0;
+  // Pages satisfy every memory alignment that direct transfers ask for.
+  return reinterpret_cast<uintptr_t>(memory) % m_pageSize == 0;
 }
 
 uint32_t CPortableUnBufWinPFile::StoreUnbufferedError(int line) {
