@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Ferrow/ComposedPiece.h"
 #include "Ferrow/Range.h"
 #include "Ferrow/RangeMap.h"
 #include "portable/PFile.h"
@@ -9,16 +10,6 @@
 // disk (master boot record, zero gaps, the host's boot file) without copying any of them. The
 // files are not owned. Bytes in a gap between ranges read as zeros and keep every later byte at
 // its own offset.
-//
-// Each entry holds its file with the composed offset of the file's first byte, not the file
-// alone: a range split by a later insert, or the same file added twice, still reads each byte
-// from its own offset of the file, and only truly continuous pieces of one file merge.
-struct ComposedPiece {
-  PFile* file = nullptr;
-  int64_t origin = 0;
-  bool operator==(const ComposedPiece&) const = default;
-};
-
 class ComposedPFile : public virtual PFile, public RangeMap<Range<int64_t>, ComposedPiece> {
  public:
   ComposedPFile() = default;

@@ -10,14 +10,14 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-struct PatchSpec {
+struct PatchBytes {
   uint64_t offset;
   Bytes bytes;
 };
 
 // The base's bytes with the patches laid over in order, cut to [position, position + length).
-Bytes Expected(Bytes bytes, const std::vector<PatchSpec>& patches, uint64_t position, uint32_t length) {
-  for (const PatchSpec& patch : patches) {
+Bytes Expected(Bytes bytes, const std::vector<PatchBytes>& patches, uint64_t position, uint32_t length) {
+  for (const PatchBytes& patch : patches) {
     for (size_t i = 0; i < patch.bytes.size(); ++i) {
       if (patch.offset + i < bytes.size()) bytes[patch.offset + i] = patch.bytes[i];
     }
@@ -28,12 +28,12 @@ Bytes Expected(Bytes bytes, const std::vector<PatchSpec>& patches, uint64_t posi
 }
 
 TEST(CPatchPFile, ReadsShowThePatchesWhereTheyOverlapTheBytesRead) {
-  const std::vector<PatchSpec> tenToThirteen = {{10, {0xA0, 0xA1, 0xA2, 0xA3}}};
-  const std::vector<PatchSpec> overlapping = {{10, {0xA0, 0xA1, 0xA2, 0xA3}}, {12, {0xB0, 0xB1, 0xB2}}};
+  const std::vector<PatchBytes> tenToThirteen = {{10, {0xA0, 0xA1, 0xA2, 0xA3}}};
+  const std::vector<PatchBytes> overlapping = {{10, {0xA0, 0xA1, 0xA2, 0xA3}}, {12, {0xB0, 0xB1, 0xB2}}};
   struct Case {
     const char* name;
     size_t baseLength;
-    std::vector<PatchSpec> patches;
+    std::vector<PatchBytes> patches;
     uint64_t position;
     uint32_t length;
     uint32_t count;
@@ -56,7 +56,7 @@ TEST(CPatchPFile, ReadsShowThePatchesWhereTheyOverlapTheBytesRead) {
     SCOPED_TRACE(c.name);
     ScriptedFile base(Counting(c.baseLength));
     CPatchPFile file(&base);
-    for (const PatchSpec& patch : c.patches) {
+    for (const PatchBytes& patch : c.patches) {
       ASSERT_EQ(file.AddPatch(patch.offset, patch.bytes.data(), static_cast<uint32_t>(patch.bytes.size())), 1);
     }
     ASSERT_EQ(file.Seek(kSeekBegin, static_cast<int64_t>(c.position)), 0u);
