@@ -38,6 +38,8 @@ class CompilationTestItem : public TestFileItem {
   bool folder = false;
   CFileItem* next = nullptr;
   int dataState = kNewData;
+  // The block where the data must begin when dataState is kNewDataAtRequiredStart.
+  int32_t fixedStartBlock = -1;
   IVexaFileSystemExtension* extension = nullptr;
   // Hands out a 16-bit name of these bytes instead of the item's own.
   std::unique_ptr<CConstFileSystemNameBuffer> wideNameOverride;
@@ -56,7 +58,11 @@ class CompilationTestItem : public TestFileItem {
   void ReleaseNameBuffer(uint32_t) override { --lentNames; }
   CFileItem* GetFileItem() override { return folder ? nullptr : this; }
   CFileItem* GetNext() override { return next; }
-  int GetDataState(uint32_t*) override { return dataState; }
+  int GetDataState(uint32_t* start) override {
+    if (start) *start = static_cast<uint32_t>(fixedStartBlock);
+    return dataState;
+  }
+  int32_t GetFixedStartBlock() override { return fixedStartBlock; }
   IVexaFileSystemExtension* GetExtension(uint32_t type) override {
     return extension && extension->GetType() == type ? extension : nullptr;
   }

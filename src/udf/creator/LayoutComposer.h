@@ -38,7 +38,6 @@ class LayoutComposer {
   void PlaceMultisessionSectors();
   void BuildNewStructures();
   void BuildDataTrack();
-  void RequireNoFixedAddressFiles() const;
   void RequireNoTechnology() const;
   void DecideTrailerPlace();
   void BuildTrailerTrack();
@@ -46,7 +45,7 @@ class LayoutComposer {
   void KeepAfterDataInDataTrack();
   void PlaceAfterDataTrack();
   void PadVirtualTrailer();
-  void RequireNoSecondLayer() const;
+  void SplitSecondLayer();
   void ListGroups();
   void RequireNoDvdVideoLayerBreak() const;
   void RequireLayoutFits() const;
@@ -78,6 +77,7 @@ class LayoutComposer {
   CFSStructureComposite* m_dataTrack = nullptr;
   CFSStructureComposite* m_trailerTrack = nullptr;
   CFSStructureComposite* m_afterDataTrack = nullptr;
+  CFSStructureComposite* m_secondLayer = nullptr;
   // The partition spans the medium and the structures are grouped into tracks.
   bool m_trackLayout = false;
   bool m_trailerAtEnd = false;

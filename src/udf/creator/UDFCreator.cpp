@@ -54,7 +54,6 @@ constexpr uint32_t kLongAllocationForm = 1;
 constexpr uint64_t kFixedUniqueId = 0;
 constexpr int kRecordedExtent = 0;
 constexpr int64_t kBlockAfterFirstAnchor = 257;
-constexpr uint32_t kLayerJumpRemapDiscType = 0x8000;
 
 // The settings whose structures this generator does not build, each refused by name so that
 // the host learns why no image is made.
@@ -70,11 +69,6 @@ bool AcceptsSettings(const GeneratorParameters& parameters,
   if (parameters.createIsoBridge) {
     return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is not supported.", __LINE__);
   }
-  if (parameters.ljr && parameters.discTypeMask == kLayerJumpRemapDiscType &&
-      parameters.sessionStart.GetSector() > 0) {
-    return RefuseInCreator(L"UDF creator: layer-jump recording in a later \"Session Start\" is not "
-                           L"supported (no remapped anchors).", __LINE__);
-  }
   if (technology) {
     return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
   }
@@ -88,13 +82,15 @@ class UDFCreator {
  public:
   UDFCreator(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
              GeneratorParameters* parameters, bool fixedStart,
-             ISerialisationProgress* serialisationProgress, CreatorResult* result)
+             ISerialisationProgress* serialisationProgress, CreatorResult* result,
+             std::vector<IFSStructureUDF*>* remaps)
       : m_progress(progress),
         m_fixedStart(fixedStart),
         m_tree(tree),
         m_pm(pm),
         m_parameters(*parameters),
         m_serialisationProgress(serialisationProgress),
+        m_remaps(remaps),
         m_result(*result),
         m_rules(DeriveCreatorLayoutRules(*parameters)),
         m_blockSize(m_rules.blockSize),
@@ -143,6 +139,7 @@ class UDFCreator {
   IPositionManager* m_pm;
   GeneratorParameters& m_parameters;
   ISerialisationProgress* m_serialisationProgress;
+  std::vector<IFSStructureUDF*>* m_remaps;
   CreatorResult& m_result;
   CreatorLayoutRules m_rules;
   int64_t m_blockSize;
@@ -213,7 +210,7 @@ bool UDFCreator::Run() {
   const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
-               m_vat ? &virtualTrailer : nullptr);
+               m_vat ? &virtualTrailer : nullptr, m_remaps);
   // The partition must hold the trailer's copies of the table's entry.
   if (m_vat) m_result.trailer->Add(m_lastPartitionPadding);
   if (m_rules.metadataPartition) {
@@ -508,9 +505,10 @@ void UDFCreator::MirrorMetadata() {
 bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,
-                         CreatorResult* result, std::vector<IFSStructureUDF*>* /*remaps*/) {
+                         CreatorResult* result, std::vector<IFSStructureUDF*>* remaps) {
   if (!AcceptsSettings(*parameters, technology, aligner)) return false;
-  UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result);
+  UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result,
+                     remaps);
   return creator.Run();
 }
 

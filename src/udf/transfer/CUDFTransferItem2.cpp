@@ -31,6 +31,7 @@
 #include "udfgen/ICompilation.h"
 #include "udfgen/IRecorder.h"
 #include "udfgen/RecorderList.h"
+#include "udf/transfer/LoadRemappedAnchors.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
@@ -122,10 +123,12 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
     RaiseLayoutFault("DVD-Video file alignment is not part of this build", kSource, __LINE__);
   CreateStructures(build);
   ComposeLayout(build, recorder);
+  // Taken once composed: the composer reorders the list with the files it moves.
+  m_session->fileList = std::move(build.result.fileExtents);
   m_session->totalBlocks = CountStructureGroupBlocks(build.groups, *m_session->tree,
                                                      m_session->parameters->bytesPerSector);
   Fixate(build);
-  MapAnchorSectors(build);
+  MapAnchorSectors(build, recorder);
   ReportPartitionStart(build);
   WriteLogText(build);
   ServeGroups(build);
@@ -185,7 +188,6 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
     if (progress.IsAborted()) throw udf_exception(kAborted);
     RaiseTeskerError(kSource, kLineCreatorFailed, kInternalError);
   }
-  session.fileList = std::move(build.result.fileExtents);
   session.rootComposite = new CFSStructureComposite(session.tree.get(), L"UDF File System",
                                                     session.serialisationProgress.get());
 }
@@ -207,13 +209,14 @@ void CUDFTransferItem2::Fixate(LayoutBuild& build) {
     RaiseTeskerError(kSource, kLineFixationFailed, kInternalError);
 }
 
-void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build) {
+void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build, IRecorder* recorder) {
   UDFSessionState& session = *m_session;
   session.anchorSectorMap.clear();
   if (build.remaps.empty()) return;
-  // The remapped anchors take their ECC blocks from the recorder, which this build cannot do.
-  RaiseLayoutFault("anchors remapped for layer jumps are not part of this build", kSource,
-                   __LINE__);
+  const GeneratorParameters& parameters = *session.parameters;
+  session.anchorSectorMap = LoadRemappedAnchors(
+      build.remaps, parameters.sessionStart.GetSector(), parameters.totalCapacity, *session.tree,
+      parameters.bytesPerSector, EccBlockLength(parameters.discTypeMask), recorder);
 }
 
 void CUDFTransferItem2::ReportPartitionStart(const LayoutBuild& build) {
