@@ -48,7 +48,8 @@ class LayoutComposer {
   void PadVirtualTrailer();
   void RequireNoSecondLayer() const;
   void ListGroups();
-  void RequireNoDvdVideoLayerBreak() const;
+  // Moves the DVD-Video files to an ECC block, or to a layer break on a dual-layer disc.
+  void ChooseLayerBreak() const;
   void RequireLayoutFits() const;
   void ReportTransferItems() const;
 

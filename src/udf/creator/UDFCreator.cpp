@@ -86,9 +86,6 @@ bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
   if (technology) {
     return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
   }
-  if (aligner) {
-    return RefuseInCreator(L"UDF creator: DVD-Video file alignment is not supported.", __LINE__);
-  }
   return true;
 }
 
@@ -111,6 +108,8 @@ class UDFCreator {
   }
 
   bool Run();
+  // Pads the DVD-Video files to where their information files say.
+  void UseAligner(DVDVideoAligner* aligner) { m_aligner = aligner; }
 
  private:
   template <class Composite>
@@ -180,6 +179,7 @@ class UDFCreator {
   CFSStructureLVI* m_integrity = nullptr;
   VolumeStructureParts m_volumeParts;
   CreatorWalkContext m_context;
+  DVDVideoAligner* m_aligner = nullptr;
 };
 
 bool UDFCreator::Run() {
@@ -446,6 +446,7 @@ void UDFCreator::PlacePartitionStart() {
 
 bool UDFCreator::PlaceData() {
   FileDataScope scope;
+  scope.aligner = m_aligner;
   scope.tree = m_tree;
   scope.data = m_result.data;
   scope.physicalPartition = m_physicalPartition;
@@ -498,6 +499,7 @@ bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionMan
                          CreatorResult* result, std::vector<IFSStructureUDF*>* /*remaps*/) {
   if (!AcceptsSettings(*parameters, fixedStart, technology, aligner)) return false;
   UDFCreator creator(progress, tree, pm, parameters, serialisationProgress, result);
+  creator.UseAligner(aligner);
   return creator.Run();
 }
 

@@ -320,7 +320,6 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
   const RegionSettings dvd = {kMediumDvdR, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1};
   int marker = 0;
   auto* technology = reinterpret_cast<udf::CKVLState*>(&marker);
-  auto* aligner = reinterpret_cast<DVDVideoAligner*>(&marker);
   FixedStartItem fixedItem;
   TestRecorder recorder;
 
@@ -332,7 +331,6 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
     IRecorder* recorder;
   } cases[] = {
       {"technology state", [](CreatedRegions&, FixedStartItem&) {}, technology, nullptr, nullptr},
-      {"DVD-Video aligner", [](CreatedRegions&, FixedStartItem&) {}, nullptr, aligner, nullptr},
       {"layer jump with a recorder",
        [](CreatedRegions& image, FixedStartItem&) { image.parameters.ljr = true; }, nullptr,
        nullptr, &recorder},
