@@ -230,6 +230,39 @@ TEST_P(DvdVideoImage, LaysTheFilesOutAsGenisoimageDoes) {
   EXPECT_EQ(RelativeTo(ours, "VIDEO_TS.IFO"), RelativeTo(theirs, "VIDEO_TS.IFO"));
 }
 
+struct BrokenCase {
+  const char* what;
+  void (*breakFolder)(const fs::path& videoTs);
+  const char* refusal;
+};
+
+// A disc whose files cannot lie where its information files say makes no image, and the error
+// names the file.
+TEST(DvdVideoImages, AreNotMadeWhenAFileCannotLieWhereItsIfoSays) {
+  if (!HaveTools()) GTEST_SKIP() << "ffmpeg, dvdauthor, lsdvd, dvdbackup or genisoimage is not installed";
+  const BrokenCase cases[] = {
+      {"cut information file",
+       [](const fs::path& videoTs) { fs::resize_file(videoTs / "VTS_01_0.IFO", 100); },
+       "\"VIDEO_TS/VTS_01_0.IFO\" cannot be placed where the information files say: Error: Parse error."},
+      {"information file missing",
+       [](const fs::path& videoTs) { fs::remove(videoTs / "VTS_01_0.IFO"); },
+       "\"VIDEO_TS/VTS_01_0.VOB\" cannot be placed where the information files say: Error: No matching "
+       "IFO file encountered for current VOB."},
+  };
+  for (const BrokenCase& c : cases) {
+    TemporaryFolder work;
+    const fs::path disc = fs::path(work.Path()) / "disc";
+    fs::copy(DvdFolders::Get().Disc(kDiscs[0]), disc, fs::copy_options::recursive);
+    c.breakFolder(disc / "VIDEO_TS");
+    const fs::path image = fs::path(work.Path()) / "dvd.udf";
+    const CommandResult made = RunCommand(ShellQuote(UDFGEN_COMMAND) + " --special-mode DVDVideo -q " +
+                                          ShellQuote(disc) + " -o " + ShellQuote(image));
+    EXPECT_EQ(made.exitCode, 1) << c.what << ": " << made.output;
+    EXPECT_NE(made.output.find(c.refusal), std::string::npos) << c.what << ": " << made.output;
+    EXPECT_FALSE(fs::exists(image)) << c.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Discs, DvdVideoImage, testing::ValuesIn(kDiscs),
                          [](const auto& info) { return std::string(info.param.name); });
 
