@@ -17,6 +17,7 @@ class CFSStructureCompositeP;
 class CFSStructureFE;
 class CFSStructureFileExtent;
 class CFSStructureSpaceBitmap;
+class CFSStructureVMSInfo;
 class CItemFileHolder;
 class IPartition;
 class ISerialisationProgress;
@@ -45,6 +46,8 @@ struct FileDataScope {
   DVDVideoAligner* aligner = nullptr;
   // Collects the aligner's log while the lists are placed.
   std::wstring* alignmentLog = nullptr;
+  // Takes the extent of the parameters' "VMS Rollback File"; may be null.
+  CFSStructureVMSInfo* multisessionInfo = nullptr;
 };
 
 // The data of the host's list B, then of list A, into "Data". False, with an error naming the
@@ -60,5 +63,9 @@ bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
 // then a padding to a block; a real-time file is then filled up to its ECC block with allocated
 // space that holds no data.
 bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry);
+
+// The "VMS Rollback File": its whole data as one extent that no entry owns, which the
+// multisession information refers to, then a padding to a block.
+void PlaceRollbackFileData(const FileDataScope& scope, CFileItem* item);
 
 }  // namespace udf
