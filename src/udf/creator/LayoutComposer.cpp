@@ -13,6 +13,7 @@
 #include "udf/model/CFSStructurePad.h"
 #include "udf/model/CFSStructureSpaceBitmap.h"
 #include "udf/creator/CreatorResult.h"
+#include "udf/creator/DvdVideoLayerBreak.h"
 #include "udf/model/FixedPadding.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/model/IPositionManager.h"
@@ -99,7 +100,7 @@ void LayoutComposer::Compose() {
   SplitSecondLayer();
   m_pm->InvalidateAt(m_result->spaceBitmapRegion);
   ListGroups();
-  RequireNoDvdVideoLayerBreak();
+  ChooseLayerBreak();
   RequireLayoutFits();
   ReportTransferItems();
 }
@@ -230,10 +231,10 @@ void LayoutComposer::ListGroups() {
   if (r.multisessionInfoSector) m_groups->emplace_back(r.multisessionInfoSector, 1, 0);
 }
 
-// Aligning DVD-Video files is not supported: a DVD-Video image whose files do not lie where its
-// information files say would not play.
-void LayoutComposer::RequireNoDvdVideoLayerBreak() const {
-  if (m_aligner) RaiseTeskerError(kSource, __LINE__, kInternalError);
+void LayoutComposer::ChooseLayerBreak() const {
+  if (!m_aligner) return;
+  ChooseDvdVideoLayerBreak(*m_aligner, *m_groups, m_pm, m_blockSize, m_parameters->totalCapacity,
+                           m_parameters->discTypeMask, m_recorder);
 }
 
 // Every group is written as one run from its first structure on. Runs that overlap would write

@@ -47,7 +47,8 @@ class LayoutComposer {
   void PadVirtualTrailer();
   void SplitSecondLayer();
   void ListGroups();
-  void RequireNoDvdVideoLayerBreak() const;
+  // Moves the DVD-Video files to an ECC block, or to a layer break on a dual-layer disc.
+  void ChooseLayerBreak() const;
   void RequireLayoutFits() const;
   void ReportTransferItems() const;
 

@@ -57,8 +57,7 @@ constexpr int64_t kBlockAfterFirstAnchor = 257;
 
 // The settings whose structures this generator does not build, each refused by name so that
 // the host learns why no image is made.
-bool AcceptsSettings(const GeneratorParameters& parameters,
-                     const CKVLState* technology, const DVDVideoAligner* aligner) {
+bool AcceptsSettings(const GeneratorParameters& parameters, const CKVLState* technology) {
   const uint32_t partitionType = parameters.revisionFields.partitionType;
   // UDF 1.02 has no sparable partition map: the volume could not name its partition.
   if (partitionType == kPartitionSparable && parameters.revisionFields.revision < kUdf150) {
@@ -71,9 +70,6 @@ bool AcceptsSettings(const GeneratorParameters& parameters,
   }
   if (technology) {
     return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
-  }
-  if (aligner) {
-    return RefuseInCreator(L"UDF creator: DVD-Video file alignment is not supported.", __LINE__);
   }
   return true;
 }
@@ -100,6 +96,8 @@ class UDFCreator {
   }
 
   bool Run();
+  // Pads the DVD-Video files to where their information files say.
+  void UseAligner(DVDVideoAligner* aligner) { m_aligner = aligner; }
 
  private:
   template <class Composite>
@@ -172,6 +170,7 @@ class UDFCreator {
   CFSStructureLVI* m_integrity = nullptr;
   VolumeStructureParts m_volumeParts;
   CreatorWalkContext m_context;
+  DVDVideoAligner* m_aligner = nullptr;
 };
 
 bool UDFCreator::Run() {
@@ -455,6 +454,7 @@ void UDFCreator::PlacePartitionStart() {
 
 bool UDFCreator::PlaceData() {
   FileDataScope scope;
+  scope.aligner = m_aligner;
   scope.tree = m_tree;
   scope.data = m_result.data;
   scope.physicalPartition = m_physicalPartition;
@@ -506,9 +506,10 @@ bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionMan
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,
                          CreatorResult* result, std::vector<IFSStructureUDF*>* remaps) {
-  if (!AcceptsSettings(*parameters, technology, aligner)) return false;
+  if (!AcceptsSettings(*parameters, technology)) return false;
   UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result,
                      remaps);
+  creator.UseAligner(aligner);
   return creator.Run();
 }
 

@@ -14,6 +14,7 @@
 #include "udf/model/CPFileDataSource.h"
 #include "udf/model/CWriteToPFile.h"
 #include "udf/creator/Compose.h"
+#include "udf/creator/DVDVideoAligner.h"
 #include "udf/creator/LayoutDump.h"
 #include "udf/creator/LayoutFault.h"
 #include "udf/settings/MediaChangeRule.h"
@@ -49,9 +50,19 @@ struct LayoutBuild {
   std::vector<IFSStructureUDF*> remaps;
   std::vector<StructureGroup> groups;
   std::vector<IFSStructureUDF*> regions;
+  // Made for DVD-Video only; lives as long as the prepare.
+  std::unique_ptr<DVDVideoAligner> aligner;
 };
 
 namespace {
+
+// A layer break is chosen among the title sets' cells on a dual-layer DVD+R only, in its first
+// half.
+std::unique_ptr<DVDVideoAligner> MakeDvdVideoAligner(const GeneratorParameters& parameters) {
+  const int64_t layerLimit =
+      parameters.discTypeMask == kMediumDvdPlusRDl ? parameters.totalCapacity / 2 : 0;
+  return std::make_unique<DVDVideoAligner>(layerLimit);
+}
 
 constexpr const wchar_t* kSource = L"CUDFTransferItem2";
 constexpr int32_t kLineNotUdf = 337;
@@ -120,7 +131,7 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
   LayoutBuild build;
   build.fixedStart = HasFixedStartValue(recorder);
   if (m_session->parameters->revisionFields.specialMode == kModeDVDVideo)
-    RaiseLayoutFault("DVD-Video file alignment is not part of this build", kSource, __LINE__);
+    build.aligner = MakeDvdVideoAligner(*m_session->parameters);
   CreateStructures(build);
   ComposeLayout(build, recorder);
   // Taken once composed: the composer reorders the list with the files it moves.
@@ -183,7 +194,7 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
   CDummyProgress noProgress;
   CProgress& progress = session.progress ? *session.progress : noProgress;
   if (!CreateUDFStructures(&progress, session.tree.get(), session.tree.get(),
-                           session.parameters.get(), build.fixedStart, nullptr, nullptr,
+                           session.parameters.get(), build.fixedStart, nullptr, build.aligner.get(),
                            session.serialisationProgress.get(), &build.result, &build.remaps)) {
     if (progress.IsAborted()) throw udf_exception(kAborted);
     RaiseTeskerError(kSource, kLineCreatorFailed, kInternalError);
@@ -199,7 +210,7 @@ void CUDFTransferItem2::ComposeLayout(LayoutBuild& build, IRecorder* recorder) {
     RaiseLayoutFault("the layout of BD-R low and pseudo-overwrite discs is not part of this build",
                      kSource, __LINE__);
   Compose(session.rootComposite, session.serialisationProgress.get(), session.tree.get(),
-          session.tree.get(), session.parameters.get(), nullptr, nullptr, &build.result, recorder,
+          session.tree.get(), session.parameters.get(), nullptr, build.aligner.get(), &build.result, recorder,
           &build.groups, &build.regions);
 }
 

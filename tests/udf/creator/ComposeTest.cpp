@@ -320,7 +320,6 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
   const RegionSettings dvd = {kMediumDvdR, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1};
   int marker = 0;
   auto* technology = reinterpret_cast<udf::CKVLState*>(&marker);
-  auto* aligner = reinterpret_cast<DVDVideoAligner*>(&marker);
   FixedStartItem fixedItem;
 
   struct Case {
@@ -331,7 +330,6 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
     IRecorder* recorder;
   } cases[] = {
       {"technology state", [](CreatedRegions&, FixedStartItem&) {}, technology, nullptr, nullptr},
-      {"DVD-Video aligner", [](CreatedRegions&, FixedStartItem&) {}, nullptr, aligner, nullptr},
       {"missing region",
        [](CreatedRegions& image, FixedStartItem&) { image.result.afterData = nullptr; }, nullptr,
        nullptr, nullptr},

@@ -516,13 +516,6 @@ INSTANTIATE_TEST_SUITE_P(
                       input.technology = reinterpret_cast<udf::CKVLState*>(&state);
                       return input;
                     }},
-        RefusalCase{"Aligner",
-                    [](CreatorRun&, SampleCompilation& c) {
-                      CreatorInput input = Plain(c);
-                      static int aligner;
-                      input.aligner = reinterpret_cast<DVDVideoAligner*>(&aligner);
-                      return input;
-                    }},
         RefusalCase{"SpannedPartitionWithoutCapacity",
                     [](CreatorRun& run, SampleCompilation& c) {
                       run.parameters.discTypeMask = kMediumBdRe;
