@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "iso9660/CISOTransferItem.h"
+
+namespace udf {
+
+// The ISO 9660 writer of a UDF image's bridge. Its meta data lies in one run from the start
+// block in the order: type L and M path tables, Joliet type L and M path tables, directories,
+// Joliet directories. The file data is the UDF side's: every item's data is taken where the
+// UDF layout reported it (the item's start sector), and nothing of it is placed here.
+class MyISOTransferItem : public CISOTransferItem {
+ public:
+  MyISOTransferItem() = default;
+
+  void SetStartBlock(uint32_t block) { m_startBlock = block; }
+  uint32_t GetStartBlock() const { return m_startBlock; }
+
+  uint32_t GetPathTableLStart() override { return m_startBlock; }
+  uint32_t GetJolietPathTableLStart() override;
+  uint32_t GetDirectoryStart() override;
+  uint32_t GetJolietDirectoryStart() override;
+  uint32_t GetMetaDataEnd() override;
+
+  int GetItemDataState(CFileItem* item, uint32_t* start) override;
+
+  // The first item whose data ends beyond the last sector ISO 9660 may address here, found by
+  // the last layout; empty when there was none.
+  const std::wstring& GetUnreachableItem() const { return m_unreachableItem; }
+  void ForgetUnreachableItem() { m_unreachableItem.clear(); }
+
+  // The data state of an item whose data lies where the item's start sector says.
+  static constexpr int kPlacedAtStartSector = 2;
+
+ private:
+  uint32_t m_startBlock = 0;
+  std::wstring m_unreachableItem;
+};
+
+}  // namespace udf
