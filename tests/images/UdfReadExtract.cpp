@@ -1,6 +1,8 @@
 // A second reader for the image tests, on libudfread: lists every folder and file of a UDF
 // image ("d PATH", "f PATH SIZE") and copies the files into a folder, so that the test can
-// compare the tree with its source.
+// compare the tree with its source. With a third argument "extents" it also gives, for each
+// file with data, "x PATH FIRST-SECTOR BLOCKS" when its data lies in one run of sectors, or
+// "x PATH scattered".
 #include <udfread/udfread.h>
 
 #include <cstdio>
@@ -11,6 +13,21 @@
 #include <vector>
 
 namespace {
+
+bool g_listExtents = false;
+
+void PrintExtent(UDFFILE* file, const std::string& path, int64_t size) {
+  const auto blocks = static_cast<uint32_t>((size + 2047) / 2048);
+  if (blocks == 0) return;
+  const uint32_t first = udfread_file_lba(file, 0);
+  for (uint32_t block = 1; block < blocks; ++block) {
+    if (udfread_file_lba(file, block) != first + block) {
+      std::printf("x %s scattered\n", path.c_str());
+      return;
+    }
+  }
+  std::printf("x %s %u %u\n", path.c_str(), first, blocks);
+}
 
 struct ReaderCloser {
   void operator()(udfread* reader) const { udfread_close(reader); }
@@ -27,6 +44,7 @@ bool ExtractFile(udfread* reader, const std::string& path, const std::filesystem
   if (!file) return false;
   int64_t size = udfread_file_size(file.get());
   std::printf("f %s %lld\n", path.c_str(), static_cast<long long>(size));
+  if (g_listExtents) PrintExtent(file.get(), path, size);
   std::ofstream out(target, std::ios::binary);
   std::vector<char> buffer(1 << 20);
   int64_t copied = 0;
@@ -64,10 +82,11 @@ bool ExtractFolder(udfread* reader, const std::string& path, const std::filesyst
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s IMAGE TARGET-FOLDER\n", argv[0]);
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "extents")) {
+    std::fprintf(stderr, "usage: %s IMAGE TARGET-FOLDER [extents]\n", argv[0]);
     return 2;
   }
+  g_listExtents = argc == 4;
   std::unique_ptr<udfread, ReaderCloser> reader(udfread_init());
   if (!reader || udfread_open(reader.get(), argv[1]) < 0) {
     std::fprintf(stderr, "%s: cannot open %s as UDF\n", argv[0], argv[1]);

@@ -68,6 +68,7 @@ bool CFSStructureISOFS::PrepareISO(const IPositionManager& pm, int64_t blockSize
   }
   m_item->SetStartBlock(static_cast<uint32_t>(startBlock));
   m_item->ForgetUnreachableItem();
+  m_item->SetCompilation(m_source->compilation);
   const int rc = m_item->Init(m_source->progress, m_source->compilation, m_source->recorders,
                               CISOTransferItem::kDefaultSectorLimit);
   m_state = rc == 0 ? State::kPrepared : State::kFailed;

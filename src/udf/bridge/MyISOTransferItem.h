@@ -24,6 +24,10 @@ class MyISOTransferItem : public CISOTransferItem {
   uint32_t GetMetaDataEnd() override;
 
   int GetItemDataState(CFileItem* item, uint32_t* start) override;
+  // Readers refuse an extent beyond the volume's end: the volume is made to reach past the last
+  // file's data (the compilation's items, set before each layout).
+  uint64_t GetExtraDataSize() override;
+  void SetCompilation(ICompilation* compilation) { m_compilationForSize = compilation; }
 
   // The first item whose data ends beyond the last sector ISO 9660 may address here, found by
   // the last layout; empty when there was none.
@@ -35,6 +39,7 @@ class MyISOTransferItem : public CISOTransferItem {
 
  private:
   uint32_t m_startBlock = 0;
+  ICompilation* m_compilationForSize = nullptr;
   std::wstring m_unreachableItem;
 };
 
