@@ -60,6 +60,11 @@ class CISOTransferItem : public CTransferWriteFileItem {
   const CSectorGroup* GetSectorGroup(SectorGroupKind kind) const;
   uint32_t GetSectorsOf(SectorGroupKind kind) const;
 
+  // For a writer that amends a finished layout's sectors.
+  CSectorGroup* GetSectorGroupForUpdate(SectorGroupKind kind) {
+    return const_cast<CSectorGroup*>(GetSectorGroup(kind));
+  }
+
   // Where an item's data lies, as CFileItem::GetDataState answers it. A writer whose file data
   // another writer places answers for the items itself.
   virtual int GetItemDataState(CFileItem* item, uint32_t* start);

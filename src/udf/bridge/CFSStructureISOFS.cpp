@@ -67,25 +67,31 @@ bool CFSStructureISOFS::PrepareISO(const IPositionManager& pm, int64_t blockSize
                         __LINE__);
   }
   m_item->SetStartBlock(static_cast<uint32_t>(startBlock));
-  m_item->ForgetUnreachableItem();
-  m_item->SetCompilation(m_source->compilation);
+  m_item->ScanItems(m_source->compilation);
+  if (!CheckItemReach()) {
+    m_state = State::kFailed;
+    return false;
+  }
   const int rc = m_item->Init(m_source->progress, m_source->compilation, m_source->recorders,
                               CISOTransferItem::kDefaultSectorLimit);
   m_state = rc == 0 ? State::kPrepared : State::kFailed;
-  if (m_state == State::kPrepared && !CheckReach(startBlock)) m_state = State::kFailed;
+  if (m_state == State::kPrepared && !CheckMetaDataReach(startBlock)) m_state = State::kFailed;
+  if (m_state == State::kPrepared) m_item->ExtendVolumeToFileData();
   return m_state == State::kPrepared;
 }
 
 // A directory record holds a 32-bit sector, and this writer's images end at its sector limit:
 // anything past it would be read at a wrong place, so the image is refused.
-bool CFSStructureISOFS::CheckReach(int64_t startBlock) {
+bool CFSStructureISOFS::CheckItemReach() {
   const std::wstring& item = m_item->GetUnreachableItem();
-  if (!item.empty()) {
-    return RefuseBridge(L"the ISO 9660 bridge cannot reach the data of \"" + item + L"\": it ends beyond sector " +
-                            std::to_wstring(CISOTransferItem::kDefaultSectorLimit - 1) +
-                            L", the last sector ISO 9660 can address; make the image without the bridge",
-                        __LINE__);
-  }
+  if (item.empty()) return true;
+  return RefuseBridge(L"the ISO 9660 bridge cannot reach the data of \"" + item + L"\": it ends beyond sector " +
+                          std::to_wstring(CISOTransferItem::kDefaultSectorLimit - 1) +
+                          L", the last sector ISO 9660 can address; make the image without the bridge",
+                      __LINE__);
+}
+
+bool CFSStructureISOFS::CheckMetaDataReach(int64_t startBlock) {
   const int64_t end = startBlock + CountMetaDataSectors();
   if (end > CISOTransferItem::kDefaultSectorLimit) {
     return RefuseBridge(L"the ISO 9660 bridge's meta data would end beyond sector " +

@@ -40,7 +40,8 @@ class CFSStructureISOFS : public CFSStructureUDF {
   static uint32_t CountSectors(std::initializer_list<const CSectorGroup*> groups);
 
  private:
-  bool CheckReach(int64_t startBlock);
+  bool CheckItemReach();
+  bool CheckMetaDataReach(int64_t startBlock);
   uint32_t CountMetaDataSectors() const;
   const CSectorGroup* GetPreparedGroup(CISOTransferItem::SectorGroupKind kind) const;
 

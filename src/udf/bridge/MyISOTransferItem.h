@@ -24,22 +24,23 @@ class MyISOTransferItem : public CISOTransferItem {
   uint32_t GetMetaDataEnd() override;
 
   int GetItemDataState(CFileItem* item, uint32_t* start) override;
-  // Readers refuse an extent beyond the volume's end: the volume is made to reach past the last
-  // file's data (the compilation's items, set before each layout).
-  uint64_t GetExtraDataSize() override;
-  void SetCompilation(ICompilation* compilation) { m_compilationForSize = compilation; }
+  // Takes the end of the compilation's file data and the first item that ISO 9660 cannot reach,
+  // before a layout.
+  void ScanItems(ICompilation* compilation);
+  // Readers refuse an extent beyond the volume's end: after a layout, the descriptors' volume
+  // space is made to reach the end of the file data when it falls short of it.
+  void ExtendVolumeToFileData();
 
   // The first item whose data ends beyond the last sector ISO 9660 may address here, found by
-  // the last layout; empty when there was none.
+  // the last scan; empty when there was none.
   const std::wstring& GetUnreachableItem() const { return m_unreachableItem; }
-  void ForgetUnreachableItem() { m_unreachableItem.clear(); }
 
   // The data state of an item whose data lies where the item's start sector says.
   static constexpr int kPlacedAtStartSector = 2;
 
  private:
   uint32_t m_startBlock = 0;
-  ICompilation* m_compilationForSize = nullptr;
+  uint64_t m_fileDataEnd = 0;
   std::wstring m_unreachableItem;
 };
 
