@@ -158,6 +158,28 @@ TEST_P(ISOBridgeImage, BothSidesReadAsTheFolder) {
   }
 }
 
+// Files kept from the first session are not written again: the new session's ISO 9660 side
+// points at their recorded data.
+TEST_F(ISOBridgeImage, AnAddedSessionReadsWithTheKeptFiles) {
+  MakeSampleFolder(Source());
+  const std::string udfgen = "timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " --iso-bridge ";
+  ASSERT_EQ(RunCommand(udfgen + "-q " + ShellQuote(Source()) + " -o " + Img()).exitCode, 0);
+  const fs::path added = m_root / "added";
+  WriteSourceFile(added / "new.txt", "new\n", 1700000000);
+  const CommandResult made = RunCommand(udfgen + "--add-session " + ShellQuote(added) + " -o " + Img());
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const size_t at = made.output.find("at sector ");
+  ASSERT_NE(at, std::string::npos) << made.output;
+  const std::string start = std::to_string(std::stoul(made.output.substr(at + 10)));
+
+  fs::copy(added / "new.txt", Source() / "new.txt");
+  const fs::path extracted = m_root / "extracted";
+  const CommandResult extract = RunCommand("xorriso -osirrox on -load sbsector " + start + " -indev " + Img() +
+                                           " -extract / " + ShellQuote(extracted));
+  ASSERT_EQ(extract.exitCode, 0) << extract.output;
+  EXPECT_EQ(DiffFolders(Source(), extracted).exitCode, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(RevisionsAndMedia, ISOBridgeImage,
                          ::testing::Values(BridgeCase{"1.02", "dvd+r"}, BridgeCase{"1.50", "dvd+r"},
                                            BridgeCase{"2.01", "dvd+r"}, BridgeCase{"2.60", "dvd+r"},

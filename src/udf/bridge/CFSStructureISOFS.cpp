@@ -87,7 +87,8 @@ bool CFSStructureISOFS::CheckItemReach() {
   if (item.empty()) return true;
   return RefuseBridge(L"the ISO 9660 bridge cannot reach the data of \"" + item + L"\": it ends beyond sector " +
                           std::to_wstring(CISOTransferItem::kDefaultSectorLimit - 1) +
-                          L", the last sector ISO 9660 can address; make the image without the bridge",
+                          L", the last sector ISO 9660 can address, or lies in pieces; make the image "
+                          L"without the bridge",
                       __LINE__);
 }
 
