@@ -34,6 +34,8 @@ CISOTransferItem::CISOTransferItem() { CTransferItem::SetStartAddress(0); }
 CISOTransferItem::~CISOTransferItem() {
   // The worker reads the layout: it must be gone before the layout is.
   CTransferWriteItem::End();
+  // The re-write track sends groups of this layout; its worker ends with it.
+  m_reWriteItem.reset();
   if (m_initialised) Reset(nullptr);
   ReleaseLayout();
 }
@@ -75,6 +77,11 @@ int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, Recor
     if (special) m_specialMode = 6;
     m_startAtZero = special == 2 && (m_mediaTypeMask == 0x10 || m_mediaTypeMask == 0x40000);
   }
+  const uint32_t nextWritable = compilation->GetNextWritableAddress();
+  if (nextWritable && !m_reWriteItem) {
+    m_reWriteItem = std::make_unique<CISOReWriteTransferItem>(15);
+    AppendItem(m_reWriteItem.get());
+  }
   m_extraDataSize = GetExtraDataSize();
   m_xaFlag = 0;
   m_volumeInfo->firstSector = m_startAtZero ? 0 : GetStartAddress();
@@ -103,6 +110,12 @@ int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, Recor
   int result = Prepare(&m_imageSize, recorderBlock);
   if (result != 0) ReleaseLayout();
   m_trackLength = static_cast<uint32_t>(m_imageSize / 2048);
+  if (m_reWriteItem && nextWritable) {
+    m_reWriteItem->ResetLength();
+    for (const auto* group : {&m_multisession, &m_primary, &m_bootRecord, &m_supplementary, &m_terminator}) {
+      m_reWriteItem->AddGroup(group);
+    }
+  }
   if (result == 0) {
     FillTrackInfo(m_trackLength);
     if (!(compilation->QueryOption(kSpecialModeOption) && compilation->WantsISOBridge())) {

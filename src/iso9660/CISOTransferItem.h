@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "iso9660/CDirNode.h"
+#include "iso9660/CISOReWriteTransferItem.h"
 #include "iso9660/CSectorAllocationMap.h"
 #include "iso9660/CSectorGroup.h"
 #include "iso9660/CTransferWriteFileItem.h"
@@ -71,6 +72,9 @@ class CISOTransferItem : public CTransferWriteFileItem {
   // The sector size of the stream: 2336 with CD-ROM XA, else 2048.
   uint32_t GetStreamSectorSize() const { return m_xaFlag ? 2336 : 2048; }
   const ISO9660SubHeaderMap* GetSubHeaderMap() const { return m_subHeaderMap.get(); }
+  // The track that sends the first descriptors again; null until a compilation with a next
+  // writable address is laid out.
+  CISOReWriteTransferItem* GetReWriteItem() const { return m_reWriteItem.get(); }
 
  private:
   struct Tree;
@@ -144,4 +148,5 @@ class CISOTransferItem : public CTransferWriteFileItem {
   uint32_t m_versionSuffix = 1;
   uint32_t m_iso1999 = 0;
   std::atomic<bool> m_producing{false};
+  std::unique_ptr<CISOReWriteTransferItem> m_reWriteItem;
 };

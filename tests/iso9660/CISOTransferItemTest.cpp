@@ -276,3 +276,46 @@ TEST_F(CISOTransferItemTest, TheStartAddressMovesTheLayoutOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+// With a next writable address the image's first descriptors are sent again as a track of their
+// own at sector 15: the same bytes the image holds there, refilled by every layout.
+TEST_F(CISOTransferItemTest, TheReWriteTrackSendsTheFirstDescriptorsAgain) {
+  IsoImageOptions options;
+  options.joliet = 1;
+  IsoFolderCompilation& compilation = Compilation(options);
+  compilation.nextWritableAddress = 1001;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  CISOReWriteTransferItem* reWrite = item.GetReWriteItem();
+  ASSERT_NE(reWrite, nullptr);
+  EXPECT_EQ(item.GetNextItem(), reWrite);
+  EXPECT_EQ(reWrite->GetFixedStartAddress(), 15u);
+  EXPECT_EQ(reWrite->HasFixedStart(), 1);
+
+  item.SetStartAddress(200);
+  ASSERT_TRUE(item.IsInitialised());
+  EXPECT_EQ(item.GetReWriteItem(), reWrite) << "a new layout keeps the one track";
+  EXPECT_EQ(reWrite->GetNextItem(), nullptr);
+  TrackInfoRecord track{};
+  reWrite->GetTrackInfo(&track);
+  // Multisession information, primary, supplementary and terminator.
+  EXPECT_EQ(track.Lengths[1], 4u);
+
+  const std::string image = (fs::path(m_temporary.Path()) / "image.iso").string();
+  ASSERT_GT(StreamImageToFile(item, image), 0);
+  ASSERT_EQ(reWrite->Start(), 0);
+  std::string sent(4 * 2048 + 1, '\0');
+  uint32_t count = 0;
+  ASSERT_EQ(reWrite->Read(sent.data(), static_cast<uint32_t>(sent.size()), &count), 0);
+  reWrite->End();
+  ASSERT_EQ(count, 4u * 2048);
+  sent.resize(count);
+  EXPECT_EQ(sent, ReadFileBytes(image).substr(15 * 2048, 4 * 2048));
+}
+
+TEST_F(CISOTransferItemTest, WithoutANextWritableAddressThereIsNoReWriteTrack) {
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &Compilation(), nullptr), 0);
+  EXPECT_EQ(item.GetReWriteItem(), nullptr);
+  EXPECT_EQ(item.GetNextItem(), nullptr);
+}
