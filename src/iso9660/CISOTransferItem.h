@@ -65,6 +65,13 @@ class CISOTransferItem : public CTransferWriteFileItem {
   void SetStartAddress(uint32_t sector) override;
   uint32_t GetTrackCount() override { return 0; }
   int GenerateData(uint32_t mode) override;
+  int CanWriteToPFile() override { return 1; }
+  // Copies the data of every item that may be copied into target from *position on, in image
+  // order and in whole sectors; nothing else of the image goes there. *position becomes the end
+  // of the data written; a nonzero limit stops the copy before the item that would pass it and
+  // sets *limitReached. 1 on success, else 0.
+  int WriteToPFile(CProgress* progress, PFile* target, uint64_t* position, uint64_t limit, uint32_t* limitReached);
+  int WriteToPFile(CProgress* progress, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override;
   const wchar_t* GetTypeName() override { return L"ISO 9660"; }
 
   bool IsInitialised() const { return m_initialised != 0; }
@@ -98,6 +105,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   static uint32_t PathTableSize(CDirNode* root, bool joliet);
   int ResolveFileStarts();
   int CheckFinalExtents(uint32_t volumeSize);
+  // Takes the item's record out of the root directory's listing.
+  void HideRecordOfItem(CSectorGroup* group, CDirNode* root, CFileItem* item);
   int ResolvePlacement(int kind, uint32_t* sector);
   void WritePrimaryDescriptor(uint32_t volumeSize, int enhanced);
   void WriteJolietDescriptor(uint32_t volumeSize);
@@ -110,6 +119,7 @@ class CISOTransferItem : public CTransferWriteFileItem {
   void ForEachDataItem(const std::function<void(CFileItem*)>& visit);
 
   // Production.
+  int Produce(CProgress* progress);
   int ProduceImage();
   int WriteGroup(const std::unique_ptr<CSectorGroup>& group);
   int WriteFileItems();
