@@ -16,6 +16,7 @@
 #include "udfgen/CDummyProgress.h"
 #include "udfgen/RecorderList.h"
 #include "vexaerr/CVexaErrorList.h"
+#include "vexaerr/GenEDC.h"
 
 namespace fs = std::filesystem;
 
@@ -394,5 +395,32 @@ TEST_F(CISOTransferItemTest, TheMultisessionInformationFileLeavesTheRootListing)
       EXPECT_EQ(names.find(each.hidden), std::string::npos) << each.space << names;
     }
     EXPECT_NE(Listing(image, each.joliet ? "-J -l" : "-l").find(each.joliet ? "a.txt" : "A.TXT"), std::string::npos);
+  }
+}
+
+// Both records carry their lengths (big-endian) and an EDC over the whole record taken with the
+// EDC field zero, as readers of the multisession information check them.
+TEST_F(CISOTransferItemTest, TheMultisessionRecordsCarryLengthsAndCheckedEdcs) {
+  IsoFolderCompilation& compilation = Compilation();
+  compilation.msInfoFile = &File("b.txt");
+  compilation.nextWritableAddress = 1001;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  const std::string image = m_temporary.File("ms.iso");
+  ASSERT_GT(StreamImageToFile(item, image), 0);
+  std::string sector = ReadFileBytes(image).substr(15 * 2048, 2048);
+  auto word = [&](size_t at) { return std::string(sector.data() + at, 4); };
+  EXPECT_EQ(word(28), std::string("\0\0\0\x20", 4));
+  EXPECT_EQ(word(44), std::string("\0\0\0\x10", 4));
+  const uint32_t next = 1001;
+  EXPECT_EQ(word(36), std::string(reinterpret_cast<const char*>(&next), 4));
+  EXPECT_EQ(word(48), std::string("\x04\x03\x02\x01", 4));
+  for (const auto [start, length, edc] : {std::tuple{0, 32, 24}, std::tuple{32, 16, 40}}) {
+    std::string record = sector.substr(start, length);
+    const std::string stored = record.substr(edc - start, 4);
+    std::fill_n(record.begin() + (edc - start), 4, '\0');
+    uint8_t computed[4] = {};
+    ASSERT_NE(GenEDC(reinterpret_cast<const uint8_t*>(record.data()), length, computed), 0);
+    EXPECT_EQ(stored, std::string(reinterpret_cast<const char*>(computed), 4)) << "record at " << start;
   }
 }
