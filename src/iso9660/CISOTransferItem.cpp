@@ -5,6 +5,9 @@
 #include <cwchar>
 
 #include "iso9660/CISO9660GeneratorError.h"
+#include "udf/descriptors/VMSInfoLongRecord.h"
+#include "udf/descriptors/VMSInfoShortRecord.h"
+#include "udf/model/BuildMultisessionInfo.h"
 #include "portable/CTextError.h"
 #include "udfgen/CDummyProgress.h"
 #include "udfgen/CFileItem.h"
@@ -34,6 +37,8 @@ CISOTransferItem::CISOTransferItem() { CTransferItem::SetStartAddress(0); }
 CISOTransferItem::~CISOTransferItem() {
   // The worker reads the layout: it must be gone before the layout is.
   CTransferWriteItem::End();
+  // The re-write track sends groups of this layout; its worker ends with it.
+  m_reWriteItem.reset();
   if (m_initialised) Reset(nullptr);
   ReleaseLayout();
 }
@@ -75,6 +80,11 @@ int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, Recor
     if (special) m_specialMode = 6;
     m_startAtZero = special == 2 && (m_mediaTypeMask == 0x10 || m_mediaTypeMask == 0x40000);
   }
+  const uint32_t nextWritable = compilation->GetNextWritableAddress();
+  if (nextWritable && !m_reWriteItem) {
+    m_reWriteItem = std::make_unique<CISOReWriteTransferItem>(15);
+    AppendItem(m_reWriteItem.get());
+  }
   m_extraDataSize = GetExtraDataSize();
   m_xaFlag = 0;
   m_volumeInfo->firstSector = m_startAtZero ? 0 : GetStartAddress();
@@ -103,6 +113,12 @@ int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, Recor
   int result = Prepare(&m_imageSize, recorderBlock);
   if (result != 0) ReleaseLayout();
   m_trackLength = static_cast<uint32_t>(m_imageSize / 2048);
+  if (m_reWriteItem && nextWritable) {
+    m_reWriteItem->ResetLength();
+    for (const auto* group : {&m_multisession, &m_primary, &m_bootRecord, &m_supplementary, &m_terminator}) {
+      m_reWriteItem->AddGroup(group);
+    }
+  }
   if (result == 0) {
     FillTrackInfo(m_trackLength);
     if (!(compilation->QueryOption(kSpecialModeOption) && compilation->WantsISOBridge())) {
@@ -251,36 +267,39 @@ int CISOTransferItem::FillMultisessionInfo(ICompilation* compilation) {
   uint8_t* sector = m_multisession->GetSector(0);
   std::memset(sector, 0, 4);
   if (!compilation) return 0;
-  if (CFileItem* info = compilation->GetMSInfoFile()) {
+  udf::VMSInfoLongRecord longRecord{};
+  CFileItem* info = compilation->GetMSInfoFile();
+  if (info) {
+    longRecord.Init();
     if (CFileSystemNameBuffer* name = info->GetNameBuffer(0)) {
       // The name field ends where the start word begins: longer names are cut there.
-      const uint32_t length = std::min<uint32_t>(name->GetLength(), 12);
-      sector[0] = static_cast<uint8_t>(length);
-      std::memcpy(sector + 1, name->GetData(), length);
+      const auto length = static_cast<uint32_t>(std::min<size_t>(name->GetLength(), udf::VMSInfoLongRecord::kNameBytes));
+      longRecord.nameLength = static_cast<uint8_t>(length);
+      std::memcpy(longRecord.name, name->GetData(), length);
       info->ReleaseNameBuffer(0);
     }
-    const uint32_t start = info->GetStartSector();
-    const auto size = static_cast<uint32_t>(info->GetDataSize());
-    std::memcpy(sector + 13, &start, 4);
-    std::memcpy(sector + 17, &size, 4);
+    longRecord.startSector = info->GetStartSector();
+    longRecord.length = static_cast<uint32_t>(info->GetDataSize());
   }
   uint32_t next = compilation->GetNextWritableAddress();
   if ((m_mediaTypeMask & 0x99420000u) && next % 32) next += 32 - next % 32;
-  bool shortRecord = false;
+  udf::VMSInfoShortRecord shortRecord{};
   if (next) {
-    shortRecord = true;
-    uint32_t rollbackStart = 0;
+    shortRecord.Init();
     if (CFileItem* rollback = compilation->GetVMSRollbackFile(); rollback && rollback->GetDataSize() >= 1) {
-      rollbackStart = rollback->GetStartSector();
+      shortRecord.referencedSector = rollback->GetStartSector();
     }
-    std::memcpy(sector + 32, &rollbackStart, 4);
-    std::memcpy(sector + 36, &next, 4);
-    const uint32_t mark = 0x01020304;
-    std::memcpy(sector + 48, &mark, 4);
+    shortRecord.nextWritableAddress = next;
   }
-  if (!GenEDC(sector, 32, sector + 28) || (shortRecord && !GenEDC(sector + 32, 16, sector + 44))) {
-    std::memset(sector, 0, 4);
+  const bool longFailed = info && longRecord.UpdateEdc(GenEDC) == 0;
+  const bool shortFailed = next && shortRecord.UpdateEdc(GenEDC) == 0;
+  if (info) std::memcpy(sector, &longRecord, sizeof longRecord);
+  if (next) {
+    std::memcpy(sector + 32, &shortRecord, sizeof shortRecord);
+    const boost::endian::little_uint32_t marker = udf::kMultisessionInfoMarker;
+    std::memcpy(sector + 48, &marker, sizeof marker);
   }
+  if (longFailed || shortFailed) std::memset(sector, 0, 4);
   return 0;
 }
 

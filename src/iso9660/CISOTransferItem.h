@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "iso9660/CDirNode.h"
+#include "iso9660/CISOReWriteTransferItem.h"
 #include "iso9660/CSectorAllocationMap.h"
 #include "iso9660/CSectorGroup.h"
 #include "iso9660/CTransferWriteFileItem.h"
@@ -80,6 +81,13 @@ class CISOTransferItem : public CTransferWriteFileItem {
   void SetStartAddress(uint32_t sector) override;
   uint32_t GetTrackCount() override { return 0; }
   int GenerateData(uint32_t mode) override;
+  int CanWriteToPFile() override { return 1; }
+  // Copies the data of every item that may be copied into target from *position on, in image
+  // order and in whole sectors; nothing else of the image goes there. *position becomes the end
+  // of the data written; a nonzero limit stops the copy before the item that would pass it and
+  // sets *limitReached. 1 on success, else 0.
+  int WriteToPFile(CProgress* progress, PFile* target, uint64_t* position, uint64_t limit, uint32_t* limitReached);
+  int WriteToPFile(CProgress* progress, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override;
   const wchar_t* GetTypeName() override { return L"ISO 9660"; }
 
   bool IsInitialised() const { return m_initialised != 0; }
@@ -87,6 +95,9 @@ class CISOTransferItem : public CTransferWriteFileItem {
   // The sector size of the stream: 2336 with CD-ROM XA, else 2048.
   uint32_t GetStreamSectorSize() const { return m_xaFlag ? 2336 : 2048; }
   const ISO9660SubHeaderMap* GetSubHeaderMap() const { return m_subHeaderMap.get(); }
+  // The track that sends the first descriptors again; null until a compilation with a next
+  // writable address is laid out.
+  CISOReWriteTransferItem* GetReWriteItem() const { return m_reWriteItem.get(); }
 
  private:
   struct Tree;
@@ -110,6 +121,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   static uint32_t PathTableSize(CDirNode* root, bool joliet);
   int ResolveFileStarts();
   int CheckFinalExtents(uint32_t volumeSize);
+  // Takes the item's record out of the root directory's listing.
+  void HideRecordOfItem(CSectorGroup* group, CDirNode* root, CFileItem* item);
   int ResolvePlacement(int kind, uint32_t* sector);
   void WritePrimaryDescriptor(uint32_t volumeSize, int enhanced);
   void WriteJolietDescriptor(uint32_t volumeSize);
@@ -122,6 +135,7 @@ class CISOTransferItem : public CTransferWriteFileItem {
   void ForEachDataItem(const std::function<void(CFileItem*)>& visit);
 
   // Production.
+  int Produce(CProgress* progress);
   int ProduceImage();
   int WriteGroup(const std::unique_ptr<CSectorGroup>& group);
   int WriteFileItems();
@@ -160,4 +174,5 @@ class CISOTransferItem : public CTransferWriteFileItem {
   uint32_t m_versionSuffix = 1;
   uint32_t m_iso1999 = 0;
   std::atomic<bool> m_producing{false};
+  std::unique_ptr<CISOReWriteTransferItem> m_reWriteItem;
 };

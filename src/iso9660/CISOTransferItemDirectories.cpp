@@ -501,3 +501,52 @@ int CISOTransferItem::WritePathTables(CDirNode* root, bool, uint32_t directorySt
   }
   return 0;
 }
+
+namespace {
+
+// Bytes of a record up to its system-use area.
+uint32_t RecordBaseLength(const uint8_t* record) {
+  const uint32_t identifier = record[32];
+  return 33 + identifier + (identifier % 2 == 0 ? 1 : 0);
+}
+
+// The names are gone once the records are written; the item's extent tells its record.
+bool RecordsExtentOf(const uint8_t* record, CFileItem* item) {
+  uint32_t location = 0, length = 0;
+  std::memcpy(&location, record + 2, 4);
+  std::memcpy(&length, record + 10, 4);
+  return (record[25] & 2) == 0 && location == item->GetStartSector() &&
+         length == static_cast<uint32_t>(std::max<int64_t>(item->GetDataSize(), 0));
+}
+
+}  // namespace
+
+void CISOTransferItem::HideRecordOfItem(CSectorGroup* group, CDirNode* root, CFileItem* item) {
+  if (!group || !root || !item) return;
+  if (std::none_of(root->entries.begin(), root->entries.end(), [item](const DirNodeEntry& each) { return each.file == item; })) {
+    return;
+  }
+  uint32_t skipped = 0;
+  for (uint32_t index = 0; index < root->sectorCount; ++index) {
+    uint8_t* sector = group->GetSector(root->relativeSector + index);
+    uint8_t* previous = nullptr;
+    for (uint32_t offset = 0; offset < 2048 && sector[offset] != 0; offset += sector[offset]) {
+      uint8_t* record = sector + offset;
+      // "." and ".." come first and never name an item.
+      const bool dotOrDotDot = skipped < 2;
+      if (dotOrDotDot) ++skipped;
+      if (!dotOrDotDot && RecordsExtentOf(record, item)) {
+        // Folding the record into the one before hides it from every reader, but only a
+        // previous record without a system-use area can take it: readers would parse the
+        // folded bytes as its entries. Otherwise the record is marked hidden.
+        if (previous && previous[0] == RecordBaseLength(previous) && previous[0] + record[0] <= 255) {
+          previous[0] = static_cast<uint8_t>(previous[0] + record[0]);
+        } else {
+          record[25] |= 1;
+        }
+        return;
+      }
+      previous = record;
+    }
+  }
+}

@@ -374,6 +374,10 @@ int CISOTransferItem::Prepare(uint64_t* imageBytes, uint32_t recorderBlock) {
   if (m_jolietInfo->wantsJoliet) WriteJolietDescriptor(size);
   WritePrimaryDescriptor(size, 0);
   if (m_jolietInfo->wantsEnhanced && !m_jolietInfo->wantsJoliet) WritePrimaryDescriptor(size, 1);
+  if (CFileItem* info = m_compilation->GetMSInfoFile()) {
+    HideRecordOfItem(m_isoDirectories.get(), m_isoTree.get(), info);
+    if (m_jolietTree) HideRecordOfItem(m_jolietDirectories.get(), m_jolietTree.get(), info);
+  }
   if (int result = WriteSetTerminator()) return result;
   if (int result = WritePlaceholders(m_firstSector + 16 + 1 + SectorCount(m_bootRecord) + SectorCount(m_supplementary) + 1,
                                      m_placeholderCount)) {

@@ -7,6 +7,8 @@
 #include "iso9660/CISO9660GeneratorError.h"
 #include "iso9660/CISOTransferItem.h"
 #include "portable/CTextError.h"
+#include "portable/PFile.h"
+#include "vexaerr/CVexaErrorList.h"
 #include "udfgen/CDummyProgress.h"
 #include "udfgen/CFileItem.h"
 #include "udfgen/ICompilation.h"
@@ -28,7 +30,9 @@ class ProducingFlag {
 
 }  // namespace
 
-int CISOTransferItem::GenerateData(uint32_t) {
+int CISOTransferItem::GenerateData(uint32_t) { return Produce(nullptr); }
+
+int CISOTransferItem::Produce(CProgress* progress) {
   if (!m_initialised) return -1;
   ProducingFlag producing(m_producing);
   try {
@@ -40,7 +44,7 @@ int CISOTransferItem::GenerateData(uint32_t) {
   m_zeroSubHeader = 0;
   CDummyProgress quiet;
   CProgress* previous = m_progress;
-  m_progress = &quiet;
+  m_progress = progress ? progress : &quiet;
   const int result = ProduceImage();
   m_progress = previous;
   m_zeroSector = {};
@@ -102,5 +106,25 @@ int CISOTransferItem::WriteFileItems() {
     if (extent.kind == kData) SetName(extent.item->GetName());
     if (!WriteFileData(extent.item, extent.kind, (extent.bytes + 2047) / 2048 * 2048)) return -1;
   }
+  return 0;
+}
+
+int CISOTransferItem::WriteToPFile(CProgress* progress, PFile* target, uint64_t* position, uint64_t limit,
+                                   uint32_t* limitReached) {
+  if (limitReached) *limitReached = 0;
+  if (!target || !position) return 0;
+  BeginFileMode(target, *position, limit);
+  const int result = Produce(progress);
+  *position = EndMark();
+  if (limitReached && LimitReached()) *limitReached = 1;
+  EndFileMode();
+  if (result != 0) return 0;
+  return target->Seek(kSeekBegin, static_cast<int64_t>(*position)) == 0 ? 1 : 0;
+}
+
+int CISOTransferItem::WriteToPFile(CProgress*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+  // Words cannot carry the target and the position on this platform: the typed form does.
+  ERRAdd(CTextError(L"an ISO 9660 image is written into a file only through its typed call", kSource, __LINE__, 0,
+                    nullptr, 1, 0));
   return 0;
 }

@@ -50,6 +50,7 @@ int CTransferWriteFileItem::WriteSectorData(const uint8_t* buffer, uint64_t byte
   const auto sectors = static_cast<uint32_t>(bytes / (form ? kBodyBytes : kUserBytes));
   m_currentSector += sectors;
   if (m_progress && m_progress->SetProgress(m_currentSector - m_firstSector, m_trackLength)) return -1;
+  if (m_fileMode) return 0;
   if (m_xaFlag && !form) return SendConverted(buffer, sectors);
   return Write(buffer, static_cast<uint32_t>(bytes));
 }
@@ -80,11 +81,64 @@ bool CTransferWriteFileItem::ReadSource(PFile* source, uint8_t* buffer, uint32_t
   return true;
 }
 
+void CTransferWriteFileItem::BeginFileMode(PFile* target, uint64_t position, uint64_t limit) {
+  m_target = target;
+  m_writePosition = m_endMark = position;
+  m_sizeLimit = limit;
+  m_targetFailed = m_limitReached = 0;
+  m_fileMode = 1;
+  // The caller's position is where the data goes, whatever the file's own position.
+  if (target->Seek(kSeekBegin, static_cast<int64_t>(position)) != 0) {
+    ERRAdd(CTransferFileError(kSource, 220, -14, target->GetLastError(), L""));
+    m_targetFailed = 1;
+  }
+}
+
+void CTransferWriteFileItem::EndFileMode() {
+  m_fileMode = 0;
+  m_writePosition = 0;
+}
+
+// Claims the extent's room in the target; false when the item stays out of it.
+bool CTransferWriteFileItem::CopiesIntoTarget(CFileItem* item, uint64_t bytes) {
+  if (!item->QueryCopy() || m_targetFailed) return false;
+  // The target holds user data only, also when the stream carries 2336-byte bodies.
+  const uint64_t sectorBytes = (bytes + kUserBytes - 1) / kUserBytes * kUserBytes;
+  if (m_sizeLimit && m_writePosition + sectorBytes > m_sizeLimit) {
+    m_limitReached = 1;
+    m_targetFailed = 1;
+    return false;
+  }
+  m_writePosition += sectorBytes;
+  return true;
+}
+
+bool CTransferWriteFileItem::SkipInFileMode(uint64_t bytes) {
+  m_currentSector += static_cast<uint32_t>((bytes + kUserBytes - 1) / kUserBytes);
+  return !(m_progress && m_progress->SetProgress(m_currentSector - m_firstSector, m_trackLength));
+}
+
+bool CTransferWriteFileItem::WriteBytes(const uint8_t* buffer, uint32_t bytes, bool intoTarget) {
+  if (intoTarget) {
+    uint32_t written = 0;
+    const uint32_t failure = m_target->Write(buffer, bytes, &written);
+    if (failure != 0 || written != bytes) {
+      ERRAdd(CTransferFileError(kSource, 220, -14, failure, L""));
+      m_targetFailed = 1;
+      return false;
+    }
+  }
+  return WriteSectorData(buffer, bytes, 0) == 0;
+}
+
 bool CTransferWriteFileItem::WriteFileData(CFileItem* item, uint32_t extent, uint64_t bytes) {
   if (!m_xaFlag) m_subHeaderMap.reset();
   m_zeroSubHeader = 0;
+  const bool intoTarget = m_fileMode && CopiesIntoTarget(item, bytes);
+  if (m_fileMode && !intoTarget) return SkipInFileMode(bytes);
   std::unique_ptr<PFile> source(OpenSource(item, extent, bytes));
   if (!source) {
+    if (intoTarget) m_targetFailed = 1;
     ERRAdd(CTransferFileError(kSource, 140, 3, 0, item->GetSourcePath()));
     return false;
   }
@@ -95,12 +149,13 @@ bool CTransferWriteFileItem::WriteFileData(CFileItem* item, uint32_t extent, uin
     const auto sectors = static_cast<uint32_t>(std::min<uint64_t>((remaining + kUserBytes - 1) / kUserBytes, chunkSectors));
     const uint32_t length = sectors * kUserBytes;
     succeeded = ReadSource(source.get(), m_chunk.data(), length, source.get(), item) &&
-                WriteSectorData(m_chunk.data(), length, 0) == 0;
+                WriteBytes(m_chunk.data(), length, intoTarget);
     remaining -= std::min<uint64_t>(remaining, length);
   }
   if (uint32_t failure = source->Close(); failure != 0 && succeeded) {
     ERRAdd(CTransferFileError(kSource, 140, 3, failure, source->GetPath()));
     succeeded = false;
   }
+  if (succeeded && intoTarget && !m_targetFailed) m_endMark = m_writePosition;
   return succeeded;
 }

@@ -27,6 +27,13 @@ class CTransferWriteFileItem : public CTransferChainWriteItemImpl {
   bool WriteFileData(CFileItem* item, uint32_t extent, uint64_t bytes);
 
  protected:
+  // While file mode lasts nothing goes to the host: the data of items that may be copied goes
+  // into target from position on, sector-rounded, until the limit (0 = none) would be passed.
+  void BeginFileMode(PFile* target, uint64_t position, uint64_t limit);
+  void EndFileMode();
+  uint64_t EndMark() const { return m_endMark; }
+  bool LimitReached() const { return m_limitReached != 0; }
+
   uint32_t m_xaFlag = 0;
   std::unique_ptr<ISO9660SubHeaderMap> m_subHeaderMap;
   uint32_t m_zeroSubHeader = 0;
@@ -39,6 +46,17 @@ class CTransferWriteFileItem : public CTransferChainWriteItemImpl {
   PFile* OpenSource(CFileItem* item, uint32_t extent, uint64_t bytes);
   bool ReadSource(PFile* source, uint8_t* buffer, uint32_t length, PFile* file, CFileItem* item);
   int SendConverted(const uint8_t* buffer, uint32_t sectors);
+  bool CopiesIntoTarget(CFileItem* item, uint64_t bytes);
+  bool SkipInFileMode(uint64_t bytes);
+  bool WriteBytes(const uint8_t* buffer, uint32_t bytes, bool intoTarget);
+
+  uint32_t m_fileMode = 0;
+  uint32_t m_targetFailed = 0;
+  PFile* m_target = nullptr;
+  uint64_t m_endMark = 0;
+  uint64_t m_writePosition = 0;
+  uint64_t m_sizeLimit = 0;
+  uint32_t m_limitReached = 0;
 
   std::vector<uint8_t> m_chunk;
   std::vector<uint8_t> m_converted;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "iso9660/CISOTransferItem.h"
+#include "portable/CPortableFile.h"
 #include "support/ErrorEntries.h"
 #include "support/ImageReaders.h"
 #include "support/IsoFolderCompilation.h"
@@ -15,6 +16,7 @@
 #include "udfgen/CDummyProgress.h"
 #include "udfgen/RecorderList.h"
 #include "vexaerr/CVexaErrorList.h"
+#include "vexaerr/GenEDC.h"
 
 namespace fs = std::filesystem;
 
@@ -276,3 +278,149 @@ TEST_F(CISOTransferItemTest, TheStartAddressMovesTheLayoutOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+// With a next writable address the image's first descriptors are sent again as a track of their
+// own at sector 15: the same bytes the image holds there, refilled by every layout.
+TEST_F(CISOTransferItemTest, TheReWriteTrackSendsTheFirstDescriptorsAgain) {
+  IsoImageOptions options;
+  options.joliet = 1;
+  IsoFolderCompilation& compilation = Compilation(options);
+  compilation.nextWritableAddress = 1001;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  CISOReWriteTransferItem* reWrite = item.GetReWriteItem();
+  ASSERT_NE(reWrite, nullptr);
+  EXPECT_EQ(item.GetNextItem(), reWrite);
+  EXPECT_EQ(reWrite->GetFixedStartAddress(), 15u);
+  EXPECT_EQ(reWrite->HasFixedStart(), 1);
+
+  item.SetStartAddress(200);
+  ASSERT_TRUE(item.IsInitialised());
+  EXPECT_EQ(item.GetReWriteItem(), reWrite) << "a new layout keeps the one track";
+  EXPECT_EQ(reWrite->GetNextItem(), nullptr);
+  TrackInfoRecord track{};
+  reWrite->GetTrackInfo(&track);
+  // Multisession information, primary, supplementary and terminator.
+  EXPECT_EQ(track.Lengths[1], 4u);
+
+  const std::string image = (fs::path(m_temporary.Path()) / "image.iso").string();
+  ASSERT_GT(StreamImageToFile(item, image), 0);
+  ASSERT_EQ(reWrite->Start(), 0);
+  std::string sent(4 * 2048 + 1, '\0');
+  uint32_t count = 0;
+  ASSERT_EQ(reWrite->Read(sent.data(), static_cast<uint32_t>(sent.size()), &count), 0);
+  reWrite->End();
+  ASSERT_EQ(count, 4u * 2048);
+  sent.resize(count);
+  EXPECT_EQ(sent, ReadFileBytes(image).substr(15 * 2048, 4 * 2048));
+}
+
+TEST_F(CISOTransferItemTest, WithoutANextWritableAddressThereIsNoReWriteTrack) {
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &Compilation(), nullptr), 0);
+  EXPECT_EQ(item.GetReWriteItem(), nullptr);
+  EXPECT_EQ(item.GetNextItem(), nullptr);
+}
+
+// Only the data of items that may be copied goes into the target, from the caller's position on
+// and in image order, each extent in whole sectors; a limit stops before the item that would
+// pass it. The item still streams its whole image afterwards.
+TEST_F(CISOTransferItemTest, WritingIntoATargetCopiesTheCopyableDataUpToTheLimit) {
+  IsoFolderCompilation& compilation = Compilation();
+  File("a.txt").copy = 1;
+  File("c.txt").copy = 1;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  EXPECT_EQ(item.CanWriteToPFile(), 1);
+  ASSERT_LT(File("a.txt").GetStartSector(), File("c.txt").GetStartSector());
+  const std::string a(4096, 'x'), c(6144, 'x');
+  const std::string expected = std::string(a.data(), 3000) + std::string(1096, '\0') +
+                               std::string(c.data(), 5000) + std::string(1144, '\0');
+  struct Case {
+    uint64_t limit;
+    uint64_t end;
+    uint32_t limitReached;
+  } cases[] = {{0, 100 + 4096 + 6144, 0}, {100 + 4096 + 6144, 100 + 4096 + 6144, 0}, {100 + 4096 + 6000, 100 + 4096, 1}};
+  for (const Case& each : cases) {
+    const std::string path = (fs::path(m_temporary.Path()) / "target.bin").string();
+    std::ofstream(path, std::ios::binary) << std::string(100, 'h');
+    CPortableFile target(std::wstring(path.begin(), path.end()).c_str(), kPortableOpenReadWrite);
+    uint64_t position = 100;
+    uint32_t reached = 7;
+    ASSERT_EQ(item.WriteToPFile(&m_progress, &target, &position, each.limit, &reached), 1) << each.limit;
+    EXPECT_EQ(position, each.end) << each.limit;
+    EXPECT_EQ(reached, each.limitReached) << each.limit;
+    target.Close();
+    const std::string written = ReadFileBytes(path);
+    EXPECT_EQ(written.substr(0, 100), std::string(100, 'h'));
+    EXPECT_EQ(written.substr(100), expected.substr(0, each.end - 100)) << each.limit;
+  }
+  const std::string image = (fs::path(m_temporary.Path()) / "image.iso").string();
+  ASSERT_EQ(StreamImageToFile(item, image), static_cast<int64_t>(item.GetImageSize()));
+  EXPECT_EQ(ReadFileBytes(image).substr(uint64_t{File("c.txt").GetStartSector()} * 2048, 5000), std::string(5000, 'x'));
+}
+
+// The multisession-information file keeps its data but leaves the root's listing: folded into
+// the record before it where that record has no system-use area, else marked hidden (readers
+// would parse folded bytes as Rock Ridge entries).
+TEST_F(CISOTransferItemTest, TheMultisessionInformationFileLeavesTheRootListing) {
+  const std::string listing = std::string(UDFGEN_SOURCE_DIR) + "/tests/iso9660/iso_listing.py";
+  struct Case {
+    bool joliet;
+    bool rockRidge;
+    const char* space;
+    const char* shown;
+    const char* hidden;
+  } cases[] = {{false, false, "iso", "A.TXT", "B.TXT"},
+               {true, false, "joliet", "a.txt", "b.txt"},
+               {false, true, "rr", "a.txt", "b.txt"}};
+  for (const Case& each : cases) {
+    IsoImageOptions options;
+    options.joliet = each.joliet;
+    options.rockRidge = each.rockRidge;
+    IsoFolderCompilation& compilation = Compilation(options);
+    compilation.msInfoFile = &File("b.txt");
+    CISOTransferItem item;
+    ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+    const std::string image = (fs::path(m_temporary.Path()) / "image.iso").string();
+    ASSERT_GT(StreamImageToFile(item, image), 0);
+    const std::string names =
+        RunCommand("/usr/bin/python3 " + ShellQuote(listing) + " pycdlib " + ShellQuote(image) + " " + each.space).output;
+    EXPECT_NE(names.find(each.shown), std::string::npos) << each.space << names;
+    if (each.rockRidge) {
+      // Marked hidden: listed by readers that ignore the flag, hidden from the kernel's.
+      const std::string flagged = Listing(image, "-R -l");
+      EXPECT_NE(flagged.find("b.txt"), std::string::npos) << flagged;
+    } else {
+      EXPECT_EQ(names.find(each.hidden), std::string::npos) << each.space << names;
+    }
+    EXPECT_NE(Listing(image, each.joliet ? "-J -l" : "-l").find(each.joliet ? "a.txt" : "A.TXT"), std::string::npos);
+  }
+}
+
+// Both records carry their lengths (big-endian) and an EDC over the whole record taken with the
+// EDC field zero, as readers of the multisession information check them.
+TEST_F(CISOTransferItemTest, TheMultisessionRecordsCarryLengthsAndCheckedEdcs) {
+  IsoFolderCompilation& compilation = Compilation();
+  compilation.msInfoFile = &File("b.txt");
+  compilation.nextWritableAddress = 1001;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  const std::string image = m_temporary.File("ms.iso");
+  ASSERT_GT(StreamImageToFile(item, image), 0);
+  std::string sector = ReadFileBytes(image).substr(15 * 2048, 2048);
+  auto word = [&](size_t at) { return std::string(sector.data() + at, 4); };
+  EXPECT_EQ(word(28), std::string("\0\0\0\x20", 4));
+  EXPECT_EQ(word(44), std::string("\0\0\0\x10", 4));
+  const uint32_t next = 1001;
+  EXPECT_EQ(word(36), std::string(reinterpret_cast<const char*>(&next), 4));
+  EXPECT_EQ(word(48), std::string("\x04\x03\x02\x01", 4));
+  for (const auto [start, length, edc] : {std::tuple{0, 32, 24}, std::tuple{32, 16, 40}}) {
+    std::string record = sector.substr(start, length);
+    const std::string stored = record.substr(edc - start, 4);
+    std::fill_n(record.begin() + (edc - start), 4, '\0');
+    uint8_t computed[4] = {};
+    ASSERT_NE(GenEDC(reinterpret_cast<const uint8_t*>(record.data()), length, computed), 0);
+    EXPECT_EQ(stored, std::string(reinterpret_cast<const char*>(computed), 4)) << "record at " << start;
+  }
+}

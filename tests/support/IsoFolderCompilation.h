@@ -43,6 +43,8 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   std::vector<std::unique_ptr<IsoFolderItem>> children;
   IsoFolderItem* next = nullptr;
   bool rockRidge = false;
+  // Whether the item's data may be copied into a target file.
+  int copy = 0;
   int interleaveUnit = 0;
   int interleaveGap = 0;
   int dataState = kNewData;
@@ -104,7 +106,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
     return dataState;
   }
   int GetReservedPlacement() override { return 0; }
-  int QueryCopy() override { return 0; }
+  int QueryCopy() override { return copy; }
   uint32_t GetInterleaveUnit() override { return static_cast<uint32_t>(interleaveUnit); }
   uint32_t GetInterleaveGap() override { return static_cast<uint32_t>(interleaveGap); }
   PFile* OpenData() override {
