@@ -415,7 +415,7 @@ TEST_F(CISOTransferItemTest, TheMultisessionRecordsCarryLengthsAndCheckedEdcs) {
   const uint32_t next = 1001;
   EXPECT_EQ(word(36), std::string(reinterpret_cast<const char*>(&next), 4));
   EXPECT_EQ(word(48), std::string("\x04\x03\x02\x01", 4));
-  for (const auto [start, length, edc] : {std::tuple{0, 32, 24}, std::tuple{32, 16, 40}}) {
+  for (const auto& [start, length, edc] : {std::tuple{0, 32, 24}, std::tuple{32, 16, 40}}) {
     std::string record = sector.substr(start, length);
     const std::string stored = record.substr(edc - start, 4);
     std::fill_n(record.begin() + (edc - start), 4, '\0');
