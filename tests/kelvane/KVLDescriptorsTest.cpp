@@ -86,7 +86,9 @@ TEST_P(KVLSecurityInformationSizes, SizeAndCountFollowTheEntries) {
 
   const auto encoded = dsi.EncodeRecords();
   ASSERT_EQ(encoded.size(), c.entries == 0 ? 1 : c.entries);
-  if (c.entries == 0) EXPECT_TRUE(AllZero(encoded[0], 0, 28));
+  if (c.entries == 0) {
+    EXPECT_TRUE(AllZero(encoded[0], 0, 28));
+  }
   for (size_t i = 0; i < c.entries; ++i) EXPECT_EQ(ReadBigEndian(&encoded[i][8], 4), i + 1);
   EXPECT_EQ(32 + 256 + 28 * encoded.size(), c.size);
 }
