@@ -17,7 +17,9 @@ class CHostFolderItem;
 class CFolderCompilation : public ICompilation {
  public:
   static constexpr uint32_t kUdfImageOption = 13;
+  static constexpr uint32_t kFirstSession = 0;
   static constexpr uint32_t kSingleSession = 2;
+  static constexpr uint32_t kBdrLowMode = 6;
   // What CheckLayoutSize answers.
   static constexpr int kLayoutAccepted = 0;
   static constexpr int kLayoutRejected = 1;
@@ -39,7 +41,10 @@ class CFolderCompilation : public ICompilation {
   uint32_t GetRevisionIndex() override { return m_options.revisionIndex; }
   uint32_t GetPartitionType() override { return m_options.partitionType; }
   uint32_t GetSpecialMode() override { return m_options.specialMode; }
-  uint32_t GetMultiSessionMode() override { return kSingleSession; }
+  // A disc of reserved tracks is left open for further sessions.
+  uint32_t GetMultiSessionMode() override {
+    return m_options.specialMode == kBdrLowMode ? kFirstSession : kSingleSession;
+  }
   void GetVolumeId(VolumeIdRecord* volumeId) override;
   int AllowsUnicodeLabels() override { return 1; }
   uint32_t GetMediaMask() override { return m_options.medium->discTypeMask; }
