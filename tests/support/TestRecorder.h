@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestSessionObject.h"
 #include "udfgen/IRecorder.h"
 
 // A target drive with scripted answers: capabilities, properties and texts that a test does not
@@ -26,6 +27,11 @@ class TestRecorder : public IRecorder {
   uint32_t profile = 0;
   int discStatusAnswer = -1;
   uint32_t discStatus = 0;
+
+  // The medium whose tracks the session objects show; none: no session object.
+  TestTrackMedium* trackMedium = nullptr;
+  // What SetProperty answers.
+  int setPropertyAnswer = 0;
 
   std::vector<std::pair<uint32_t, uint32_t>> optionsSet;
   std::vector<std::pair<uint32_t, void*>> propertiesSet;
@@ -65,13 +71,15 @@ class TestRecorder : public IRecorder {
   }
   int SetProperty(uint32_t id, void* object) override {
     propertiesSet.emplace_back(id, object);
-    return 0;
+    return setPropertyAnswer;
   }
   int SetOption(uint32_t id, uint32_t value) override {
     optionsSet.emplace_back(id, value);
     return 0;
   }
-  ISessionObject* CreateSessionObject(uint32_t) override { return nullptr; }
+  ISessionObject* CreateSessionObject(uint32_t) override {
+    return trackMedium ? new TestSessionObject(*trackMedium) : nullptr;
+  }
   int GetInfoText(uint32_t id, char* text, uint32_t size) override {
     infoTextsAsked.push_back(id);
     auto found = infoTexts.find(id);
