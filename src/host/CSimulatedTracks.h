@@ -12,6 +12,8 @@ class CSimulatedTracks {
     uint32_t length;
     uint32_t nextWritable;
     bool open;
+
+    bool operator==(const Track&) const = default;
   };
 
   static constexpr int kRefused = -1;

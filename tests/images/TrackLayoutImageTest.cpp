@@ -123,6 +123,11 @@ TEST(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
   ASSERT_TRUE(WriteChain(image, first.generator->GetTransferItem(0), medium));
   ExpectKernelReads(image, root / "first", "");
   first.generator.reset();
+  // The recorder held the session object while the layout lived, and was told when it went.
+  ASSERT_EQ(first.recorder.propertiesSet.size(), 2u);
+  EXPECT_EQ(first.recorder.propertiesSet[0].first, 319u);
+  EXPECT_NE(first.recorder.propertiesSet[0].second, nullptr);
+  EXPECT_EQ(first.recorder.propertiesSet[1], (std::pair<uint32_t, void*>{319, nullptr}));
   ASSERT_EQ(medium.tracks.size(), 4u);
   const uint32_t dataWritten = medium.tracks[2].nextWritable;
   EXPECT_GT(dataWritten, 61385u);
