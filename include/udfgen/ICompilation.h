@@ -5,6 +5,8 @@
 class CFileItem;
 class CFileSystemItem;
 class IPasswordString;
+struct ISOVolumeInfo;
+struct JolietVolumeInfo;
 struct TechnologySettings;
 struct VolumeIdRecord;
 
@@ -61,4 +63,19 @@ class ICompilation {
   virtual void GetPassword2(IPasswordString* password) = 0;
   // 32-bit words of the host's: the second and third receive the reliability ratio; or null.
   virtual uint32_t* GetResultRecord() = 0;
+
+  // The ISO 9660 writer's settings. A compilation that makes no ISO 9660 image keeps the defaults.
+  virtual uint32_t GetPlaceholderCount() { return 0; }
+  // The records arrive zeroed, the four dates of the first unset (month -1).
+  virtual void FillISOVolumeInfo(ISOVolumeInfo*) {}
+  virtual void FillJolietVolumeInfo(JolietVolumeInfo*) {}
+  virtual int WantsRockRidge() { return 0; }
+  // Nonzero: CD-ROM XA attributes and Mode 2 Form 1 sectors.
+  virtual int WantsXA() { return 0; }
+  // Nonzero: file identifiers end in ";" and their version.
+  virtual int WantsVersionSuffix() { return 1; }
+  // Nonzero: the image's first sector counts into the volume space size.
+  virtual int CountsFirstSector() { return 0; }
+  // The El Torito catalogue template (2048 bytes), or null for an image that does not boot.
+  virtual const uint8_t* GetBootCatalogueTemplate() { return nullptr; }
 };

@@ -15,7 +15,9 @@ CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderIt
       m_recorder(recorder),
       m_volumeId(WideToBigEndianUtf16(volumeId), CHostNameBuffer::kSixteenBitBigEndian) {}
 
-int CFolderCompilation::CheckLayoutSize(uint64_t blocks) {
+// The medium holds the earlier sessions as well as this one.
+int CFolderCompilation::CheckLayoutSize(uint64_t sessionBlocks) {
+  const uint64_t blocks = m_sessionStart + sessionBlocks;
   if (m_recorder.Medium().capacityBlocks == 0) {
     if (m_laidOutAgain || blocks == m_recorder.Capacity()) return kLayoutAccepted;
     m_laidOutAgain = true;
@@ -28,7 +30,9 @@ int CFolderCompilation::CheckLayoutSize(uint64_t blocks) {
 }
 
 void CFolderCompilation::GetVolumeId(VolumeIdRecord* volumeId) {
-  if (volumeId) volumeId->name = &m_volumeId;
+  if (!volumeId) return;
+  volumeId->name = &m_volumeId;
+  if (m_sessionStart > 0) volumeId->startSector = static_cast<int32_t>(m_sessionStart);
 }
 
 CFileSystemItem* CFolderCompilation::GetRootItem() { return m_root; }

@@ -28,6 +28,9 @@ class CFolderCompilation : public ICompilation {
   CFolderCompilation(const HostOptions& options, CHostFolderItem* root, CHostFileItem* firstFile,
                      const std::wstring& volumeId, CSimulatedRecorder& recorder);
 
+  // A new session of an earlier image begins at this sector, after the earlier sessions.
+  void SetSessionStart(uint32_t sector) { m_sessionStart = sector; }
+
   // The blocks of the last layout that did not fit the medium.
   std::optional<uint64_t> RejectedBlocks() const { return m_rejectedBlocks; }
 
@@ -73,5 +76,6 @@ class CFolderCompilation : public ICompilation {
   CSimulatedRecorder& m_recorder;
   CHostNameBuffer m_volumeId;
   bool m_laidOutAgain = false;
+  uint32_t m_sessionStart = 0;
   std::optional<uint64_t> m_rejectedBlocks;
 };

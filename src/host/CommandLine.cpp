@@ -55,6 +55,7 @@ enum LongOnly : int {
   kIsoBridgeOption,
   kDumpOption,
   kVersionOption,
+  kAddSessionOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -66,6 +67,7 @@ constexpr option kLongOptions[] = {
     {"special-mode", required_argument, nullptr, kSpecialModeOption},
     {"iso-bridge", no_argument, nullptr, kIsoBridgeOption},
     {"dump", no_argument, nullptr, kDumpOption},
+    {"add-session", no_argument, nullptr, kAddSessionOption},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -156,6 +158,7 @@ class Parser {
       case 'V': options.volumeId = optarg; break;
       case 'q': options.quiet = true; break;
       case kDumpOption: options.dump = true; break;
+      case kAddSessionOption: options.addSession = true; break;
       case kIsoBridgeOption: return Refusal(NotBuiltYet("--iso-bridge", kIsoBridgeMissing));
       case kRevisionOption: return Code(code, kRevisions, &options.revisionIndex);
       case kPartitionOption: return Code(code, kPartitionTypes, &options.partitionType);
@@ -229,6 +232,9 @@ std::string UsageText() {
           "      --special-mode=MODE   special mode (default None): " << Availability(kSpecialModes)
        << "\n"
           "      --iso-bridge          add an ISO 9660 bridge (not available yet)\n"
+          "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
+          "                            session after its end: the earlier files stay where they are\n"
+          "                            and are kept unless the folder has one of the same path\n"
           "      --dump                print the parameter and layout dumps\n"
           "  -q, --quiet               no progress bar\n"
           "  -h, --help                show this help and exit\n"

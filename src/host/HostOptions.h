@@ -21,6 +21,8 @@ struct HostOptions {
   // Unset: the source folder's name.
   std::optional<std::string> volumeId;
   bool isoBridge = false;
+  // The image exists: the folder is added to it as a new session.
+  bool addSession = false;
   bool dump = false;
   bool quiet = false;
 };

@@ -15,6 +15,8 @@
 #include "host/ImagePath.h"
 #include "host/Interruption.h"
 #include "host/ProgressBar.h"
+#include "host/SessionAppendFile.h"
+#include "host/SessionMerge.h"
 #include "host/SourceFolderReader.h"
 #include "host/TemporaryImageFile.h"
 #include "host/TransferChainWriter.h"
@@ -67,6 +69,7 @@ int ImageMaker::Run() {
   if (!ReadSource()) return NotMade();
   m_session = std::make_unique<Session>(*m_root, m_options, m_contents, VolumeId());
   Session& session = *m_session;
+  if (m_options.addSession) session.compilation.SetSessionStart(static_cast<uint32_t>(m_earlierEndSector));
   ERRMyList()->RemoveAll();
   session.generator.reset(OpenGenerator());
   if (!session.generator) {
@@ -94,10 +97,13 @@ bool ImageMaker::ReadSource() {
   m_contents = SourceFolderReader(*m_root).Read();
   for (const std::string& warning : m_contents.warnings) Warning(warning);
   for (const std::string& error : m_contents.errors) Error(error);
-  return m_contents.errors.empty() && InterruptSignal() == 0;
+  if (!m_contents.errors.empty() || InterruptSignal() != 0) return false;
+  return !m_options.addSession || TakeEarlierSession();
 }
 
 std::wstring ImageMaker::VolumeId() const {
+  // A disc keeps its name from session to session unless it is given another.
+  if (m_options.addSession && !m_options.volumeId && !m_earlierVolumeId.empty()) return m_earlierVolumeId;
   const std::string& path = m_root->Path();
   const std::string name = m_options.volumeId ? *m_options.volumeId : path.substr(path.rfind('/') + 1);
   return platform::PathFromUtf8(name).value_or(std::wstring(name.begin(), name.end()));
@@ -124,28 +130,13 @@ bool ImageMaker::Prepared(int prepared, const CFolderCompilation& compilation, c
 }
 
 bool ImageMaker::WriteImage(CGenerator& generator) {
+  if (m_options.addSession) return AppendSession(generator);
   TemporaryImageFile image(m_imagePath);
   if (!image.IsOpen()) {
     Error("cannot write " + m_options.imagePath + ": " + std::strerror(image.Error()));
     return false;
   }
-  std::optional<ProgressBar> bar;
-  if (!m_options.quiet && isatty(STDERR_FILENO)) {
-    bar.emplace(stderr, TransferChainWriter::ChainBytes(generator, kBlockSize));
-  }
-  TransferChainWriter writer(image, kBlockSize);
-  const bool written = writer.Write(generator, bar ? &*bar : nullptr);
-  if (bar) bar->Finish(writer.BytesWritten());
-  const bool clean = ReportErrorList();
-  if (InterruptSignal() != 0) return false;
-  if (!written) Error(writer.Problem());
-  if (!written || !clean) return false;
-  if (!image.Commit(writer.ImageSize())) {
-    Error("cannot write " + m_options.imagePath + ": " + std::strerror(image.Error()));
-    return false;
-  }
-  m_imageBytes = writer.ImageSize();
-  return true;
+  return WriteChain(generator, image, image, "cannot write ");
 }
 
 bool ImageMaker::ReportErrorList() {
@@ -161,6 +152,13 @@ bool ImageMaker::ReportErrorList() {
 
 void ImageMaker::Summarise() const {
   if (m_options.quiet) return;
+  if (m_options.addSession) {
+    std::fprintf(stderr, "udfgen: added a session to %s at sector %llu: %llu new files, %llu kept, %s\n",
+                 m_options.imagePath.c_str(), static_cast<unsigned long long>(m_earlierEndSector),
+                 static_cast<unsigned long long>(m_contents.fileCount), static_cast<unsigned long long>(m_keptFiles),
+                 FormatBytes(static_cast<double>(m_imageBytes)).c_str());
+    return;
+  }
   std::fprintf(stderr, "udfgen: wrote %s: %llu files, %llu folders, %s\n", m_options.imagePath.c_str(),
                static_cast<unsigned long long>(m_contents.fileCount),
                static_cast<unsigned long long>(m_contents.folderCount),
@@ -180,4 +178,82 @@ void ImageMaker::Error(const std::string& text) const { std::fprintf(stderr, "ud
 
 void ImageMaker::Warning(const std::string& text) const {
   std::fprintf(stderr, "udfgen: warning: %s\n", text.c_str());
+}
+
+namespace {
+
+// The revision codes of HostOptions and the revisions they stand for.
+constexpr uint16_t kRevisionOfIndex[] = {0x0102, 0x0150, 0x0201, 0x0200, 0x0250, 0x0260};
+// Kept files are referred to by their recorded entries, which a metadata partition (2.50 on)
+// would not hold.
+constexpr uint16_t kLatestRevisionToContinue = 0x0201;
+
+std::string RevisionText(uint16_t revision) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%x.%02x", revision >> 8, revision & 0xFF);
+  return text;
+}
+
+}  // namespace
+
+bool ImageMaker::TakeEarlierSession() {
+  const EarlierSession earlier = ReadEarlierSession(m_imagePath);
+  if (!earlier.problem.empty()) {
+    Error("cannot add a session to " + m_options.imagePath + ": " + earlier.problem);
+    return false;
+  }
+  const uint16_t revision = kRevisionOfIndex[m_options.revisionIndex];
+  if (earlier.revision != revision) {
+    Error(m_options.imagePath + " was recorded in UDF " + RevisionText(earlier.revision) +
+          "; add the session with --revision " + RevisionText(earlier.revision));
+    return false;
+  }
+  if (revision > kLatestRevisionToContinue || m_options.partitionType != 0) {
+    Error("--add-session: only images of UDF 2.01 or earlier with a physical partition can be continued");
+    return false;
+  }
+  m_earlierEndSector = earlier.endSector;
+  m_earlierVolumeId = earlier.volumeId;
+  m_keptFiles = MergeEarlierSession(earlier.root, m_contents, *m_root);
+  return true;
+}
+
+bool ImageMaker::AppendSession(CGenerator& generator) {
+  for (CTransferItem* item = generator.GetTransferItem(0); item; item = item->GetNextItem()) {
+    // Nothing of the new session may land before the old end.
+    if (item->HasFixedStart()) {
+      Error("the new session asks to be written at a fixed sector; no session added");
+      return false;
+    }
+  }
+  SessionAppendFile image(m_imagePath, m_earlierEndSector * kBlockSize);
+  if (!image.IsOpen()) {
+    Error("cannot add a session to " + m_options.imagePath + ": " + std::strerror(image.Error()));
+    return false;
+  }
+  return WriteChain(generator, image, image.Output(), "cannot add a session to ");
+}
+
+// The image is given its final form (named, or its session kept) only when the whole chain was
+// written and the generator reported no error.
+template <class Image>
+bool ImageMaker::WriteChain(CGenerator& generator, Image& image, ImageOutput output,
+                            const std::string& failure) {
+  std::optional<ProgressBar> bar;
+  if (!m_options.quiet && isatty(STDERR_FILENO)) {
+    bar.emplace(stderr, TransferChainWriter::ChainBytes(generator, kBlockSize));
+  }
+  TransferChainWriter writer(output, kBlockSize);
+  const bool written = writer.Write(generator, bar ? &*bar : nullptr);
+  if (bar) bar->Finish(writer.BytesWritten());
+  const bool clean = ReportErrorList();
+  if (InterruptSignal() != 0) return false;
+  if (!written) Error(writer.Problem());
+  if (!written || !clean) return false;
+  if (!image.Commit(writer.ImageSize())) {
+    Error(failure + m_options.imagePath + ": " + std::strerror(image.Error()));
+    return false;
+  }
+  m_imageBytes = writer.ImageSize();
+  return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/FolderContents.h"
+#include "host/ImageOutput.h"
 #include "host/HostOptions.h"
 #include "host/SourceRoot.h"
 
@@ -36,6 +37,13 @@ class ImageMaker {
   // Says why a prepare that answered nonzero failed.
   bool Prepared(int prepared, const CFolderCompilation& compilation, const CSimulatedRecorder& recorder);
   bool WriteImage(CGenerator& generator);
+  // For --add-session: reads the image's last session and merges what the folder keeps of it.
+  bool TakeEarlierSession();
+  // For --add-session: writes the new session after the image's end.
+  bool AppendSession(CGenerator& generator);
+  template <class Image>
+  bool WriteChain(CGenerator& generator, Image& image, ImageOutput output,
+                  const std::string& failure);
   // The failures on the thread's error list; true when there were none.
   bool ReportErrorList();
   void Summarise() const;
@@ -49,6 +57,10 @@ class ImageMaker {
   std::string m_imagePath;
   FolderContents m_contents;
   uint64_t m_imageBytes = 0;
+  // With --add-session: the image's end, where the new session begins, and the files it keeps.
+  uint64_t m_earlierEndSector = 0;
+  uint64_t m_keptFiles = 0;
+  std::wstring m_earlierVolumeId;
   // Last, so that it goes before the folder's items and root it refers to.
   std::unique_ptr<Session> m_session;
 };

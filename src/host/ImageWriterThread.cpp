@@ -2,8 +2,8 @@
 
 #include "host/TemporaryImageFile.h"
 
-ImageWriterThread::ImageWriterThread(TemporaryImageFile& image, size_t windowBytes, size_t windowCount)
-    : m_image(image) {
+ImageWriterThread::ImageWriterThread(ImageOutput image, size_t windowBytes, size_t windowCount)
+    : m_image(std::move(image)) {
   for (size_t index = 0; index < windowCount; ++index) {
     m_windows.emplace_back(new unsigned char[windowBytes]);
     m_free.push_back(m_windows.back().get());

@@ -1,4 +1,5 @@
 #pragma once
+#include "host/ImageOutput.h"
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -8,14 +9,13 @@
 #include <thread>
 #include <vector>
 
-class TemporaryImageFile;
 
 // Writes windows into the image on a thread of its own, so that the generator's worker fills the
 // next window while the last one goes to the file: the file's writes and the source's reads
 // overlap instead of taking turns. A few windows circulate between the reader and this thread.
 class ImageWriterThread {
  public:
-  ImageWriterThread(TemporaryImageFile& image, size_t windowBytes, size_t windowCount);
+  ImageWriterThread(ImageOutput image, size_t windowBytes, size_t windowCount);
   ImageWriterThread(const ImageWriterThread&) = delete;
   ImageWriterThread& operator=(const ImageWriterThread&) = delete;
   // Finishes the writes still queued.
@@ -39,7 +39,7 @@ class ImageWriterThread {
   };
   void Run();
 
-  TemporaryImageFile& m_image;
+  ImageOutput m_image;
   std::vector<std::unique_ptr<unsigned char[]>> m_windows;
   std::mutex m_mutex;
   std::condition_variable m_changed;

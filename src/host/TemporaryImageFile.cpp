@@ -1,4 +1,5 @@
 #include "host/TemporaryImageFile.h"
+#include "host/WriteAllAt.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,18 +77,7 @@ bool TemporaryImageFile::OpenNamed() {
 }
 
 bool TemporaryImageFile::WriteAt(const void* data, size_t length, uint64_t offset) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (length > 0) {
-    const ssize_t written = pwrite(m_descriptor, bytes, length, static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return Failed();
-    }
-    bytes += written;
-    length -= static_cast<size_t>(written);
-    offset += static_cast<uint64_t>(written);
-  }
-  return true;
+  return WriteAllAt(m_descriptor, data, length, offset) || Failed();
 }
 
 // A link cannot replace a name: the unnamed file is linked under a fresh hidden name first, and

@@ -31,10 +31,10 @@ std::string ItemName(CTransferItem& item) {
 
 }  // namespace
 
-TransferChainWriter::TransferChainWriter(TemporaryImageFile& image, uint32_t blockSize)
-    : m_image(image),
+TransferChainWriter::TransferChainWriter(ImageOutput image, uint32_t blockSize)
+    : m_image(std::move(image)),
       m_blockSize(blockSize),
-      m_writer(std::make_unique<ImageWriterThread>(image, kWindowBytes, kWindowCount)) {}
+      m_writer(std::make_unique<ImageWriterThread>(m_image, kWindowBytes, kWindowCount)) {}
 
 TransferChainWriter::~TransferChainWriter() = default;
 
@@ -52,7 +52,7 @@ bool TransferChainWriter::Write(CGenerator& generator, ProgressBar* bar) {
   for (; item; item = item->GetNextItem()) {
     if (!WriteItem(*item, bar)) return false;
   }
-  if (!m_writer->Drain()) return Fail("cannot write the image: " + std::string(std::strerror(m_image.Error())));
+  if (!m_writer->Drain()) return Fail("cannot write the image: " + std::string(std::strerror(m_image.LastError())));
   return true;
 }
 

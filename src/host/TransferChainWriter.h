@@ -1,4 +1,5 @@
 #pragma once
+#include "host/ImageOutput.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,7 +8,6 @@ class CGenerator;
 class CTransferItem;
 class ImageWriterThread;
 class ProgressBar;
-class TemporaryImageFile;
 
 // Pulls the image through the generator's chain of transfer items into the image file: item 0,
 // then each item's next one; for each, start, read windows until its production ends, end. An
@@ -23,7 +23,7 @@ class TransferChainWriter {
   static constexpr uint32_t kWindowBytes = 1u << 18;
   static constexpr uint32_t kWindowCount = 8;
 
-  TransferChainWriter(TemporaryImageFile& image, uint32_t blockSize);
+  TransferChainWriter(ImageOutput image, uint32_t blockSize);
   ~TransferChainWriter();
 
   // The bytes the chain announces, for the progress bar.
@@ -41,7 +41,7 @@ class TransferChainWriter {
   bool ReadItem(CTransferItem& item, uint64_t position, uint64_t* received, ProgressBar* bar);
   bool Fail(std::string problem);
 
-  TemporaryImageFile& m_image;
+  ImageOutput m_image;
   uint32_t m_blockSize;
   std::unique_ptr<ImageWriterThread> m_writer;
   uint64_t m_imageSize = 0;

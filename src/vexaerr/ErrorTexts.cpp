@@ -13,6 +13,15 @@ struct ErrorText {
 // Components add the messages of their codes here, so that every code a user can meet reads
 // as a sentence.
 constexpr ErrorText kTexts[] = {
+    {L"ISO9660GEN", -3, L"Two items of one directory have the same Joliet name."},
+    {L"ISO9660GEN", -4, L"There is not enough memory to lay out the ISO 9660 image."},
+    {L"ISO9660GEN", -5, L"A file has a start sector that does not fit the ISO 9660 image."},
+    {L"ISO9660GEN", -6, L"The ISO 9660 image could not be prepared."},
+    {L"ISO9660GEN", -7, L"An interleaved group holds more than 16 files."},
+    {L"ISO9660GEN", -8, L"The boot image could not be read."},
+    {L"ISO9660GEN", -9, L"There is no room for the boot image."},
+    {L"ISO9660GEN", -10, L"The boot image could not be built."},
+    {L"ISO9660GEN", -11, L"First writeable address of the ISO 9660 image."},
     {L"TRANSFER", -65, L"A file could not be read while its data was transferred."},
     {L"TRANSFER", -13, L"A file could not be opened for the transfer."},
     {L"TRANSFER", -14, L"The transfer could not be prepared."},

@@ -37,9 +37,6 @@ std::string NameOf(const VirtualCase& c) {
 
 void PrintTo(const VirtualCase& c, std::ostream* os) { *os << NameOf(c); }
 
-uint32_t Le32(const unsigned char* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 uint16_t Le16(const unsigned char* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 
 std::string LastBlockOf(const fs::path& image) {
@@ -110,7 +107,9 @@ TEST_P(UdfgenVirtualPartition, MakesAVolumeThatTheReadersOfVirtualPartitionsRead
   std::istringstream lines(info.output);
   for (std::string line; std::getline(lines, line);) {
     const bool warns = line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos;
-    if (warns) EXPECT_EQ(line, "udfinfo: Warning: Partition Space overlaps with other blocks");
+    if (warns) {
+      EXPECT_EQ(line, "udfinfo: Warning: Partition Space overlaps with other blocks");
+    }
   }
 
   if (std::optional<CommandResult> listing = KernelRead(Image(), "udf")) {

@@ -1,6 +1,7 @@
 #include "udf/creator/BuildUDFHeader.h"
 
 #include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CFSStructureVMSInfo.h"
 #include "udf/model/CFSStructureVSDS.h"
 #include "udf/creator/CreatorPaddings.h"
 
@@ -12,12 +13,16 @@ constexpr int64_t kRecognitionBlock = 16;
 constexpr int64_t kHeaderBlocks = 32;
 }  // namespace
 
-CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, UdfRevision revision,
+CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, CFSStructureVMSInfo** multisessionInfo,
+                                      UdfRevision revision, IFakedNextWritableAddress* provider,
+                                      uint32_t discTypeMask,
                                       ISerialisationProgress* serialisationProgress,
                                       int64_t blockSize) {
   auto* header = new CFSStructureComposite(tree, L"UDF Header", serialisationProgress);
   // The offsets below count from this padding, which is the header's first child.
   CFSStructurePad* reserved = AddPadding(*header, new FixedPadding(kReservedBlocks * blockSize));
+  *multisessionInfo = new CFSStructureVMSInfo(provider, discTypeMask);
+  header->Add(*multisessionInfo);
   AddPaddingUpTo(*header, reserved, kRecognitionBlock * blockSize);
   header->Add(new CFSStructureVSDS(revision));
   AddPaddingUpTo(*header, reserved, kHeaderBlocks * blockSize);

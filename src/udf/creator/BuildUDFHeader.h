@@ -6,14 +6,17 @@
 namespace udf {
 
 class CFSStructureComposite;
+class CFSStructureVMSInfo;
+class IFakedNextWritableAddress;
 class ISerialisationProgress;
 class IStructureTree;
 
-// The "UDF Header" composite at the start of the volume: 15 reserved blocks, the block of the
-// multisession information, the volume recognition sequence at block 16, and zeros up to block
-// 32. The multisession information is left empty: it is not built yet, and block 15 then holds
-// zeros, as it does for a medium without emulated sessions.
-CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, UdfRevision revision,
+// The "UDF Header" composite at the start of the volume: 15 reserved blocks, the multisession
+// information at block 15 (handed back in multisessionInfo), the volume recognition sequence at
+// block 16, and zeros up to block 32.
+CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, CFSStructureVMSInfo** multisessionInfo,
+                                      UdfRevision revision, IFakedNextWritableAddress* provider,
+                                      uint32_t discTypeMask,
                                       ISerialisationProgress* serialisationProgress,
                                       int64_t blockSize);
 

@@ -34,8 +34,10 @@ bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStr
                           const CreatorLayoutRules& rules,
                           ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts) {
   const int64_t blockSize = rules.blockSize;
+  CFSStructureVMSInfo* multisessionInfo = nullptr;
   CFSStructureComposite* header =
-      BuildUDFHeader(tree, rules.revision, serialisationProgress, blockSize);
+      BuildUDFHeader(tree, &multisessionInfo, rules.revision, parameters.nextWritableAddress,
+                     parameters.discTypeMask, serialisationProgress, blockSize);
   CFSStructureVDS* mainSequence = NewSequence(references, physicalPartition, parameters, rules);
   tree->add(nullptr, mainSequence, 0);
   CFSStructureVDS* reserveSequence = NewSequence(references, physicalPartition, parameters, rules);
@@ -55,7 +57,7 @@ bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStr
       new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence));
   AddBoundaryPaddingFrom(*volumeStructure, header, rules.volumeAlignment * blockSize);
 
-  *parts = VolumeStructureParts{nullptr, mainSequence, reserveSequence, nullptr};
+  *parts = VolumeStructureParts{multisessionInfo, mainSequence, reserveSequence, nullptr};
   return true;
 }
 

@@ -9,6 +9,7 @@ namespace udf {
 
 class CFSStructureComposite;
 class CFSStructureLVI;
+class CFSStructureVMSInfo;
 class IFSStructureUDF;
 class IPartition;
 class ISerialisationProgress;
@@ -18,7 +19,7 @@ struct CreatorLayoutRules;
 // What the volume structure builder hands back. The reserve sequence lies in "Volume Structure"
 // in the DVD-Video mode, else at the top level of the tree until the trailer takes it.
 struct VolumeStructureParts {
-  IFSStructureUDF* multisessionInfo = nullptr;
+  CFSStructureVMSInfo* multisessionInfo = nullptr;
   CFSStructureVDS* mainSequence = nullptr;
   CFSStructureVDS* reserveSequence = nullptr;
   IFSStructureUDF* isoBridge = nullptr;

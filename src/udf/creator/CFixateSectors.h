@@ -1,24 +1,46 @@
 #pragma once
-#include <cstdint>
+#include <boost/shared_ptr.hpp>
+#include <utility>
+#include <vector>
 
 #include "udf/creator/IFixateSectors.h"
 
+class CFileItem;
+class GeneratorParameters;
+
 namespace udf {
+class CFSStructureFE;
 class CFSStructureVAT;
+class IPartition;
 class IPositionManager;
 }  // namespace udf
 
-// What is settled once the layout is final: the virtual allocation table, when the volume has
-// one, maps the structures onto the blocks they were placed at.
+// The entry of every item with an entry of its own in this image, in item order.
+using FixationPairs = std::vector<std::pair<CFileItem*, udf::CFSStructureFE*>>;
+
+// Runs once the layout is final: maps the virtual allocation table's structures onto the blocks
+// they were placed at, when the volume has one; tells every host item where its data and its file entry lie,
+// and, when the parameters name an "MS Info File", hands each item a copy of its final file
+// entry so that the next session can refer to it instead of building it again.
 class CFixateSectors : public udf::IFixateSectors {
  public:
-  // Nothing is owned; the table may be null.
-  CFixateSectors(udf::CFSStructureVAT* vat, const udf::IPositionManager* pm, int64_t blockSize);
-
+  // Nothing is owned; the parameters, the position manager and the table (null without a
+  // virtual partition) outlive the fixation.
+  CFixateSectors(FixationPairs pairs, const GeneratorParameters* parameters,
+                 const udf::IPositionManager* pm, boost::shared_ptr<udf::IPartition> partition,
+                 udf::CFSStructureVAT* vat = nullptr);
+  // False at the first item that cannot be told; nothing is reported here.
   bool Fixate() override;
 
  private:
-  udf::CFSStructureVAT* m_vat;
+  bool ReportItem(CFileItem* item, const udf::CFSStructureFE& entry) const;
+  bool ReportExtents(CFileItem* item, const udf::CFSStructureFE& entry) const;
+  void HandOverEntry(CFileItem* item, const udf::CFSStructureFE& entry) const;
+  bool HandsOverEntries() const;
+
+  FixationPairs m_pairs;
+  const GeneratorParameters* m_parameters;
   const udf::IPositionManager* m_pm;
-  int64_t m_blockSize;
+  boost::shared_ptr<udf::IPartition> m_partition;
+  udf::CFSStructureVAT* m_vat;
 };

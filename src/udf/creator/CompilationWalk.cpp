@@ -1,6 +1,7 @@
 #include "udf/creator/CompilationWalk.h"
 
 #include <cwctype>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,16 +19,18 @@
 #include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/descriptors/NameRules.h"
-#include "udf/creator/RecordedEntryCheck.h"
+#include "udf/creator/RecordedFileEntry.h"
+#include "udf/model/CFSStructureVMSInfo.h"
+#include "udf/model/FEProxyImported.h"
 #include "udfgen/CFileItem.h"
 #include "udfgen/CFileSystemNameBuffer.h"
 #include "udfgen/CProgress.h"
-#include "udfgen/IVexaFSExtUDFFileEntry.h"
 
 namespace udf {
 
 namespace {
 
+constexpr uint32_t kEightBitName = 0;
 constexpr uint32_t kSixteenBitName = 1;
 constexpr uint32_t kBigEndianUnicode = 1;
 constexpr uint32_t kMaximumIdentifierBytes = 255;
@@ -146,29 +149,6 @@ CFSStructureFE* NewEntry(const CompilationWalkScope& scope, CFileSystemItem* ite
                             static_cast<uint8_t>(IsItemHidden(item)), name, rules.makeWritable);
 }
 
-// Whether the host's recorded entry could stand for the item's entry; the data of such items
-// lies in an earlier session either way.
-bool IsImportableEntry(const CompilationWalkScope& scope, CFileItem* item) {
-  const RevisionFields& fields = scope.parameters->revisionFields;
-  if (fields.partitionType == kPartitionVirtual || fields.revision > kUdf201) return false;
-  auto* recorded =
-      dynamic_cast<IVexaFSExtUDFFileEntry*>(item->GetExtension(IVexaFSExtUDFFileEntry::kType));
-  const uint8_t* bytes = nullptr;
-  uint32_t length = 0;
-  return recorded && recorded->GetEntry(&bytes, &length) &&
-         IsWholeRecordedEntry(bytes, length, fields.revision);
-}
-
-// Entries of an earlier session are referenced through proxies, and the data of an earlier
-// session through imported extents; neither is built yet, and an item left without them would
-// read as empty.
-bool RefuseRecordedData(const CompilationWalkScope& scope, CFileItem* item) {
-  const std::wstring what = IsImportableEntry(scope, item)
-                                ? L"has a file entry recorded in an earlier session"
-                                : L"has data recorded in an earlier session";
-  return RefuseItem(item, what + L", and importing earlier sessions is not supported", __LINE__);
-}
-
 bool IsNewData(CFileItem* item) {
   uint32_t requiredStart = 0;
   const int state = item->GetDataState(&requiredStart);
@@ -180,21 +160,66 @@ void AddIdentifier(CFSStructureDirectory* directory, CFSStructureFE* entry, CFil
   directory->AddEntry(std::make_unique<FEProxyNew>(entry), name.Get());
 }
 
-bool AddFile(const CompilationWalkScope& scope, CFSStructureDirectory* directory, CFileItem* item) {
+template <class EntryMap>
+bool AddNewEntry(const CompilationWalkScope& scope, CFSStructureDirectory* directory,
+                 CFileItem* item, EntryMap& entries) {
   CreatorWalkContext& context = *scope.context;
-  if (!HasIdentifierName(item)) return false;
-  if (!IsNewData(item)) return RefuseRecordedData(scope, item);
-  // A second entry would get no data: the data of an item is placed once, for one entry.
-  if (context.newEntries.count(item)) {
-    return RefuseItem(item, L"appears more than once in the compilation", __LINE__);
-  }
   CFSStructureFE* entry = CreateFileEntryForItem(scope, item);
-  context.newEntries.emplace(item, entry);
+  entries.emplace(item, entry);
   ++context.fileCount;
   scope.metadata->Add(entry);
   AddIdentifier(directory, entry, item);
   context.virtualAddressList.push_back(entry);
   return true;
+}
+
+// Data of an earlier session is referred to where it lies: through the entry recorded with it
+// when that entry can stand, else through a new entry over the recorded extents.
+bool AddRecordedFile(const CompilationWalkScope& scope, CFSStructureDirectory* directory,
+                     CFileItem* item) {
+  CreatorWalkContext& context = *scope.context;
+  if (std::unique_ptr<FEProxyImported> proxy = ProxyForRecordedEntry(scope, item)) {
+    ++context.fileCount;
+    const BorrowedName name(item, kSixteenBitName);
+    directory->AddEntry(std::move(proxy), name.Get());
+    return true;
+  }
+  if (context.importedEntries.count(item)) {
+    return RefuseItem(item, L"appears more than once in the compilation", __LINE__);
+  }
+  return AddNewEntry(scope, directory, item, context.importedEntries);
+}
+
+// The multisession information file lies in no directory and is not counted: the information
+// structure names it.
+bool AddInformationFile(const CompilationWalkScope& scope, CFileItem* item) {
+  CreatorWalkContext& context = *scope.context;
+  if (!IsNewData(item) || context.newEntries.count(item) || !scope.multisessionInfo) {
+    return RefuseItem(item, L"is the \"MS Info File\" but appears twice or has no new data",
+                      __LINE__);
+  }
+  auto entry = std::unique_ptr<CFSStructureFE>(CreateFileEntryForItem(scope, item));
+  context.newEntries.emplace(item, entry.get());
+  const BorrowedName name(item, kEightBitName);
+  std::string narrow;
+  if (name.Get() && name.Get()->GetData()) {
+    const auto* data = reinterpret_cast<const char*>(name.Get()->GetData());
+    narrow.assign(data, name.Get()->GetLength());
+  }
+  scope.multisessionInfo->SetInfoFile(std::move(entry), std::move(narrow));
+  return true;
+}
+
+bool AddFile(const CompilationWalkScope& scope, CFSStructureDirectory* directory, CFileItem* item) {
+  if (item == scope.parameters->msInfoFile) return AddInformationFile(scope, item);
+  CreatorWalkContext& context = *scope.context;
+  if (!HasIdentifierName(item)) return false;
+  if (!IsNewData(item)) return AddRecordedFile(scope, directory, item);
+  // A second entry would get no data: the data of an item is placed once, for one entry.
+  if (context.newEntries.count(item)) {
+    return RefuseItem(item, L"appears more than once in the compilation", __LINE__);
+  }
+  return AddNewEntry(scope, directory, item, context.newEntries);
 }
 
 CFSStructureFE* NewDirectoryEntry(const CompilationWalkScope& scope, CFileSystemItem* node) {

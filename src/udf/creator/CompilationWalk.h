@@ -13,6 +13,7 @@ class CFSStructureCompositeP;
 class CFSStructureDirectory;
 class CFSStructureFE;
 class CFSStructurePartitionMember;
+class CFSStructureVMSInfo;
 class IPartition;
 class ISerialisationProgress;
 class IStructureTree;
@@ -34,6 +35,8 @@ struct CompilationWalkScope {
   // The host's progress, polled for an abort; may be null.
   CProgress* progress = nullptr;
   CreatorWalkContext* context = nullptr;
+  // Takes the entry of the parameters' "MS Info File".
+  CFSStructureVMSInfo* multisessionInfo = nullptr;
 };
 
 // Directories nest at most this deep below the root: a deeper (or cyclic) tree from the host is

@@ -9,6 +9,7 @@
 #include "udf/model/CFSStructureFE.h"
 #include "udf/model/CFSStructureFileExtent.h"
 #include "udf/model/CFSStructureSpaceBitmap.h"
+#include "udf/model/CFSStructureVMSInfo.h"
 #include "udf/model/CFileItemDataSource.h"
 #include "udf/creator/CreatorLayoutRules.h"
 #include "udf/creator/CreatorPaddings.h"
@@ -74,6 +75,11 @@ bool PlaceItem(const FileDataScope& scope, CFileItem* item,
   // entry its data twice.
   if (!placed.insert(item).second) return RefuseItem(item, L"is listed twice", __LINE__);
   const auto found = scope.newEntries->find(item);
+  if (found == scope.newEntries->end() && item == scope.parameters->vmsRollbackFile) {
+    if (!HasPlaceableSize(scope, item)) return false;
+    PlaceRollbackFileData(scope, item);
+    return true;
+  }
   if (found == scope.newEntries->end()) {
     return RefuseItem(item, L"is in no directory of the compilation", __LINE__);
   }
@@ -132,6 +138,8 @@ bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructur
         scope.physicalPartition,
         std::make_unique<CFileItemDataSource>(item, offset, offset + length, scope.fileHolder),
         entry, kRecordedExtent, nullptr);
+    // The multisession information names the file by its first extent alone.
+    if (item == scope.parameters->msInfoFile) extent->SetSplittable(false);
     scope.data->Add(extent);
     scope.extents->emplace_back(item, extent);
     offset += length;
@@ -139,6 +147,18 @@ bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructur
   AddBoundaryPadding(*scope.data, blockSize);
   if (IsRealTimeEntry(scope, entry)) AddRealTimeFill(scope, entry, size);
   return true;
+}
+
+void PlaceRollbackFileData(const FileDataScope& scope, CFileItem* item) {
+  auto* extent = new CFSStructureFileExtent(
+      scope.physicalPartition,
+      std::make_unique<CFileItemDataSource>(item, 0, item->GetDataSize(), scope.fileHolder),
+      nullptr, kRecordedExtent, nullptr);
+  // The multisession information refers to the data by its start: it stays in one piece.
+  extent->SetSplittable(false);
+  if (scope.multisessionInfo) scope.multisessionInfo->SetReferencedExtent(extent);
+  scope.data->Add(extent);
+  AddBoundaryPadding(*scope.data, scope.rules->blockSize);
 }
 
 }  // namespace udf

@@ -15,6 +15,7 @@ class CFSStructureCompositeP;
 class CFSStructureFE;
 class CFSStructureFileExtent;
 class CFSStructureSpaceBitmap;
+class CFSStructureVMSInfo;
 class CItemFileHolder;
 class IPartition;
 class ISerialisationProgress;
@@ -39,6 +40,8 @@ struct FileDataScope {
   // Shared by every file-item source of the image, so that a file cut into several extents is
   // opened once while they are written one after the other.
   std::shared_ptr<CItemFileHolder> fileHolder;
+  // Takes the extent of the parameters' "VMS Rollback File"; may be null.
+  CFSStructureVMSInfo* multisessionInfo = nullptr;
 };
 
 // The data of the host's list B, then of list A, into "Data". False, with an error naming the
@@ -54,5 +57,9 @@ bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
 // then a padding to a block; a real-time file is then filled up to its ECC block with allocated
 // space that holds no data.
 bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry);
+
+// The "VMS Rollback File": its whole data as one extent that no entry owns, which the
+// multisession information refers to, then a padding to a block.
+void PlaceRollbackFileData(const FileDataScope& scope, CFileItem* item);
 
 }  // namespace udf

@@ -1,9 +1,12 @@
 #include "udf/creator/UDFCreator.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <functional>
 #include <ctime>
 #include <memory>
 
+#include "udf/creator/BuildMultisessionSectors.h"
 #include "udf/creator/BuildTrailer.h"
 #include "udf/creator/BuildVolumeStructure.h"
 #include "udf/creator/CreateVirtualPartition.h"
@@ -30,6 +33,7 @@
 #include "udf/creator/SparingTables.h"
 #include "udf/partitions/ExtentPartition.h"
 #include "udf/creator/FileDataPlacement.h"
+#include "udf/creator/PlaceImportedSectors.h"
 #include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/model/IPositionManager.h"
@@ -54,7 +58,7 @@ constexpr uint32_t kLayerJumpRemapDiscType = 0x8000;
 
 // The settings whose structures this generator does not build, each refused by name so that
 // the host learns why no image is made.
-bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
+bool AcceptsSettings(const GeneratorParameters& parameters,
                      const CKVLState* technology, const DVDVideoAligner* aligner) {
   const uint32_t partitionType = parameters.revisionFields.partitionType;
   // UDF 1.02 has no sparable partition map: the volume could not name its partition.
@@ -65,18 +69,6 @@ bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
   if (!AcceptsVirtualPartition(parameters)) return false;
   if (parameters.createIsoBridge) {
     return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is not supported.", __LINE__);
-  }
-  if (parameters.msInfoFile) {
-    return RefuseInCreator(L"UDF creator: an \"MS Info File\" is not supported (no multisession "
-                           L"information).", __LINE__);
-  }
-  if (parameters.vmsRollbackFile) {
-    return RefuseInCreator(L"UDF creator: a \"VMS Rollback File\" is not supported (no "
-                           L"multisession information).", __LINE__);
-  }
-  if (fixedStart) {
-    return RefuseInCreator(L"UDF creator: the \"Multi Session Mode\" Continue at a fixed start is "
-                           L"not supported (no multisession sectors).", __LINE__);
   }
   if (parameters.ljr && parameters.discTypeMask == kLayerJumpRemapDiscType &&
       parameters.sessionStart.GetSector() > 0) {
@@ -95,9 +87,10 @@ bool AcceptsSettings(const GeneratorParameters& parameters, bool fixedStart,
 class UDFCreator {
  public:
   UDFCreator(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
-             GeneratorParameters* parameters, ISerialisationProgress* serialisationProgress,
-             CreatorResult* result)
+             GeneratorParameters* parameters, bool fixedStart,
+             ISerialisationProgress* serialisationProgress, CreatorResult* result)
       : m_progress(progress),
+        m_fixedStart(fixedStart),
         m_tree(tree),
         m_pm(pm),
         m_parameters(*parameters),
@@ -138,12 +131,14 @@ class UDFCreator {
   void MarkFreeSpace(const IFSStructureUDF* structure);
   bool CreateVolumeStructure();
   bool WalkCompilation();
+  CFixateSectors* NewFixation() const;
   void PlacePartitionStart();
   bool PlaceData();
   void CloseMetadata();
   void MirrorMetadata();
 
   CProgress* m_progress;
+  bool m_fixedStart;
   IStructureTree* m_tree;
   IPositionManager* m_pm;
   GeneratorParameters& m_parameters;
@@ -206,13 +201,14 @@ bool UDFCreator::Run() {
   MarkFreeSpace(m_paddingBeforeTrailer);
   if (!CreateVolumeStructure() || !WalkCompilation()) return false;
   CoverSparingSection(m_context.nonAllocatableSpaceEntry, m_sparingSectionInPartition);
-  m_result.fixation = new CFixateSectors(m_vat, m_pm, m_blockSize);
+  m_result.fixation = NewFixation();
   m_integrity->SetCounts(m_context.nextUniqueId, m_context.directoryCount, m_context.fileCount);
   if (m_vat) {
     m_vat->SetMappedStructures(std::move(m_context.virtualAddressList), m_context.directoryCount,
                                m_context.fileCount);
   }
   PlacePartitionStart();
+  if (!PlaceImportedSectors(m_context, m_physicalPartition, m_parameters, m_blockSize)) return false;
   if (!PlaceData()) return false;
   const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
@@ -223,6 +219,11 @@ bool UDFCreator::Run() {
   if (m_rules.metadataPartition) {
     CloseMetadata();
     MirrorMetadata();
+  }
+  if (m_fixedStart) {
+    BuildMultisessionSectors(m_tree, m_parameters, *m_volumeParts.multisessionInfo,
+                             m_volumeParts.mainSequence, m_volumeParts.reserveSequence,
+                             m_serialisationProgress, m_blockSize, &m_result);
   }
   guard.Disarm();
   return true;
@@ -436,7 +437,18 @@ bool UDFCreator::WalkCompilation() {
   scope.serialisationProgress = m_serialisationProgress;
   scope.progress = m_progress;
   scope.context = &m_context;
+  scope.multisessionInfo = m_volumeParts.multisessionInfo;
   return BuildDirectoryTree(scope, m_parameters.rootItem, m_fileSet, m_rootEntry, m_streamEntry);
+}
+
+// Every item with an entry of its own in this image, in item order.
+CFixateSectors* UDFCreator::NewFixation() const {
+  FixationPairs pairs(m_context.newEntries.begin(), m_context.newEntries.end());
+  pairs.insert(pairs.end(), m_context.importedEntries.begin(), m_context.importedEntries.end());
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    return std::less<CFileItem*>()(a.first, b.first);
+  });
+  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition, m_vat);
 }
 
 void UDFCreator::PlacePartitionStart() {
@@ -456,6 +468,7 @@ bool UDFCreator::PlaceData() {
   scope.rules = &m_rules;
   scope.serialisationProgress = m_serialisationProgress;
   scope.fileHolder = std::make_shared<CItemFileHolder>();
+  scope.multisessionInfo = m_volumeParts.multisessionInfo;
   const bool placed = PlaceAllFileData(scope, m_parameters.dataListA, m_parameters.dataListB);
   // No extent is added after this; the room the list grew into beyond them is given back.
   m_result.fileExtents.shrink_to_fit();
@@ -496,8 +509,8 @@ bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionMan
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,
                          CreatorResult* result, std::vector<IFSStructureUDF*>* /*remaps*/) {
-  if (!AcceptsSettings(*parameters, fixedStart, technology, aligner)) return false;
-  UDFCreator creator(progress, tree, pm, parameters, serialisationProgress, result);
+  if (!AcceptsSettings(*parameters, technology, aligner)) return false;
+  UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result);
   return creator.Run();
 }
 

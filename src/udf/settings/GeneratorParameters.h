@@ -58,7 +58,7 @@ class GeneratorParameters {
   // The first items of the host's data lists A and B; each chains on through CFileItem::GetNext.
   CFileItem* dataListA = nullptr;
   CFileItem* dataListB = nullptr;
-  // Not deleted here: the multisession information structure takes it over and deletes it.
+  // Not deleted here: the UDF item's session keeps it for the multisession information.
   udf::IFakedNextWritableAddress* nextWritableAddress = nullptr;
   bool createIsoBridge = false;
   std::unique_ptr<ISOBridgeSource> isoBridgeSource;

@@ -234,7 +234,9 @@ TEST(Creator, AVirtualPartitionAddressesItsEntriesThroughTheTable) {
     const int64_t at = run.tree.GetPosition(metadata[virtualBlock]);
     EXPECT_EQ(Le16(&bytes[at]), opening[virtualBlock].tag);
     EXPECT_EQ(Le32At(bytes, at + 12), virtualBlock) << "the tag names the virtual block";
-    if (opening[virtualBlock].icbFlags) EXPECT_EQ(Le16(&bytes[at + 16 + 18]), opening[virtualBlock].icbFlags);
+    if (opening[virtualBlock].icbFlags) {
+      EXPECT_EQ(Le16(&bytes[at + 16 + 18]), opening[virtualBlock].icbFlags);
+    }
   }
 
   const int64_t integrity = 128 * kBlock;
@@ -418,23 +420,6 @@ CreatorInput WithFirstFile(SampleCompilation& compilation, const std::function<v
   return Plain(compilation);
 }
 
-// A recorded entry handed in by the host with an earlier session's data.
-class RecordedEntry : public IVexaFSExtUDFFileEntry {
- public:
-  explicit RecordedEntry(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
-  uint32_t GetType() override { return kType; }
-  bool GetEntry(const uint8_t** bytes, uint32_t* length) override {
-    *bytes = m_bytes.data();
-    *length = static_cast<uint32_t>(m_bytes.size());
-    return true;
-  }
-  uint32_t GetSector() override { return 1000; }
-  bool GetLocationPair(uint32_t*, uint32_t*) override { return true; }
-
- private:
-  std::vector<uint8_t> m_bytes;
-};
-
 class CreatorRefusal : public testing::TestWithParam<RefusalCase> {};
 
 // A refused layout leaves the result and the tree as they were, with the reason on the list.
@@ -482,22 +467,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CreatorRun& run, SampleCompilation& c) {
                       run.parameters.createIsoBridge = true;
                       return Plain(c);
-                    }},
-        RefusalCase{"MsInfoFile",
-                    [](CreatorRun& run, SampleCompilation& c) {
-                      run.parameters.msInfoFile = c.files.back();
-                      return Plain(c);
-                    }},
-        RefusalCase{"RollbackFile",
-                    [](CreatorRun& run, SampleCompilation& c) {
-                      run.parameters.vmsRollbackFile = c.files.back();
-                      return Plain(c);
-                    }},
-        RefusalCase{"FixedStart",
-                    [](CreatorRun&, SampleCompilation& c) {
-                      CreatorInput input = Plain(c);
-                      input.fixedStart = true;
-                      return input;
                     }},
         RefusalCase{"LayerJumpInALaterSession",
                     [](CreatorRun& run, SampleCompilation& c) {
@@ -570,15 +539,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DataOfAnEarlierSession",
                     [](CreatorRun&, SampleCompilation& c) {
                       return WithFirstFile(c, [](CompilationTestItem& item) { item.dataState = 2; });
-                    }},
-        RefusalCase{"EntryOfAnEarlierSession",
-                    [](CreatorRun& run, SampleCompilation& c) {
-                      run.parameters.revisionFields.revision = udf::kUdf150;
-                      static RecordedEntry recorded(std::vector<uint8_t>(2, 0));
-                      return WithFirstFile(c, [](CompilationTestItem& item) {
-                        item.dataState = 2;
-                        item.extension = &recorded;
-                      });
                     }},
         RefusalCase{"FileTwiceInTheTree",
                     [](CreatorRun&, SampleCompilation& c) {

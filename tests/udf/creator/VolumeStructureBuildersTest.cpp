@@ -12,6 +12,7 @@
 #include "support/VolumeLayout.h"
 #include "udf/creator/BuildTrailer.h"
 #include "udf/creator/BuildVolumeStructure.h"
+#include "udf/model/CFSStructureVMSInfo.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureLVI.h"
 #include "udf/model/CFSStructureVAT.h"
@@ -149,7 +150,7 @@ TEST_P(VolumeStructureLayout, PutsTheDescriptorsAtTheirBlocks) {
   EXPECT_EQ(Le32At(bytes, anchor + 16), 16 * kBlock);
   EXPECT_EQ(Le32At(bytes, anchor + 20), session + 32);
   EXPECT_EQ(Le32At(bytes, anchor + 28), volume.BlockOf(volume.parts.reserveSequence));
-  EXPECT_EQ(volume.parts.multisessionInfo, nullptr);
+  EXPECT_EQ(volume.BlockOf(volume.parts.multisessionInfo), session + 15);
   EXPECT_EQ(volume.parts.isoBridge, nullptr);
 }
 

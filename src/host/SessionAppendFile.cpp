@@ -1,0 +1,60 @@
+#include "host/SessionAppendFile.h"
+#include "host/WriteAllAt.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+SessionAppendFile::SessionAppendFile(const std::string& imagePath, uint64_t oldSize) : m_oldSize(oldSize) {
+  m_descriptor = open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
+  if (m_descriptor < 0) {
+    m_error = errno;
+    return;
+  }
+  struct stat status {};
+  // Another run adding a session at the same time would write over this one's.
+  if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 || fstat(m_descriptor, &status) != 0) {
+    Failed();
+  } else if (static_cast<uint64_t>(status.st_size) != oldSize) {
+    // The image changed since it was read: the session would not follow what was read.
+    m_error = ESTALE;
+  } else {
+    return;
+  }
+  close(m_descriptor);
+  m_descriptor = -1;
+}
+
+SessionAppendFile::~SessionAppendFile() {
+  if (m_descriptor < 0) return;
+  if (!m_committed) {
+    // Cut back to the earlier sessions, durably, before anyone reads the image again.
+    if (ftruncate(m_descriptor, static_cast<off_t>(m_oldSize)) == 0) fsync(m_descriptor);
+  }
+  close(m_descriptor);
+}
+
+ImageOutput SessionAppendFile::Output() {
+  return ImageOutput([this](const void* data, size_t length, uint64_t offset) { return WriteAt(data, length, offset); },
+                     [this] { return m_error; });
+}
+
+bool SessionAppendFile::WriteAt(const void* data, size_t length, uint64_t offset) {
+  return WriteAllAt(m_descriptor, data, length, offset + m_oldSize) || Failed();
+}
+
+bool SessionAppendFile::Commit(uint64_t sessionBytes) {
+  if (ftruncate(m_descriptor, static_cast<off_t>(m_oldSize + sessionBytes)) != 0 || fsync(m_descriptor) != 0) {
+    return Failed();
+  }
+  m_committed = true;
+  return true;
+}
+
+bool SessionAppendFile::Failed() {
+  m_error = errno;
+  return false;
+}

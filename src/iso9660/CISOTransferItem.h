@@ -1,0 +1,147 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "iso9660/CDirNode.h"
+#include "iso9660/CSectorAllocationMap.h"
+#include "iso9660/CSectorGroup.h"
+#include "iso9660/CTransferWriteFileItem.h"
+#include "iso9660/ISOVolumeInfo.h"
+#include "iso9660/JolietVolumeInfo.h"
+
+class CFileItem;
+class CFileSystemItem;
+class CProgress;
+class ICompilation;
+class RecorderList;
+
+// Turns a compilation into one ISO 9660 image (primary descriptor, Joliet or enhanced
+// supplementary descriptor, Rock Ridge entries, CD-ROM XA attributes) and streams it to the
+// host. Init lays the whole image out once: every meta-data sector is built and kept, file data
+// is only placed; the worker then produces the image front to back.
+class CISOTransferItem : public CTransferWriteFileItem {
+ public:
+  // The largest image in sectors, and the allocation map's first size.
+  static constexpr uint32_t kDefaultSectorLimit = 2663999;
+
+  CISOTransferItem();
+  // Ends a running production before anything it reads is freed.
+  ~CISOTransferItem() override;
+
+  // 0, or the code of the first failure (1 when the compilation's capacity check refuses it).
+  int Init(CProgress* progress, ICompilation* compilation, RecorderList* recorders,
+           uint32_t sectorLimit = kDefaultSectorLimit);
+  int Reset(CProgress* progress);
+  void QueryCompilation(uint32_t word);
+  void SetVolumeSpaceAddend(uint32_t sectors) { m_volumeSpaceAddend = sectors; }
+  virtual int WriteExtraData(CProgress*) { return 0; }
+  int WriteExtraDataAndAdvance(CProgress* progress);
+  virtual uint64_t GetExtraDataSize() { return 0; }
+  int FillMultisessionInfo(ICompilation* compilation);
+  int SkipSectors(uint32_t, uint32_t count);
+  int FillTrackInfo(uint32_t length);
+
+  // Absolute sectors of the groups; a subclass that answers one moves everything after it.
+  virtual uint32_t GetDirectoryStart();
+  virtual uint32_t GetJolietDirectoryStart();
+  virtual uint32_t GetPathTableLStart();
+  virtual uint32_t GetJolietPathTableLStart();
+  virtual uint32_t GetMetaDataEnd();
+  uint32_t GetPathTableMStart();
+  uint32_t GetJolietPathTableMStart();
+
+  // Lays the image out again with the kept compilation; refused (-1) while production runs.
+  int Relayout();
+
+  int IsType(uint32_t typeId) override { return typeId == 1; }
+  int DescribeSector(uint32_t sector, wchar_t* text, uint32_t characters, uint32_t* count) override;
+  int End() override;
+  int SetPreGap(uint32_t blocks) override;
+  void SetMediaType(uint32_t mask, uint32_t, uint32_t, uint32_t* changed) override;
+  void SetStartAddress(uint32_t sector) override;
+  uint32_t GetTrackCount() override { return 0; }
+  int GenerateData(uint32_t mode) override;
+  const wchar_t* GetTypeName() override { return L"ISO 9660"; }
+
+  bool IsInitialised() const { return m_initialised != 0; }
+  uint64_t GetImageSize() const { return m_imageSize; }
+  // The sector size of the stream: 2336 with CD-ROM XA, else 2048.
+  uint32_t GetStreamSectorSize() const { return m_xaFlag ? 2336 : 2048; }
+  const ISO9660SubHeaderMap* GetSubHeaderMap() const { return m_subHeaderMap.get(); }
+
+ private:
+  struct Tree;
+  struct RecordFields;
+
+  // Layout.
+  int Prepare(uint64_t* imageBytes, uint32_t recorderBlock);
+  int CreateDescriptorGroups();
+  int AssignSectors();
+  int BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out, uint32_t nameSpace);
+  int SortAndCheckNames(CDirNode* node, uint32_t nameSpace);
+  void MakeIsoNamesUnique(CDirNode* node);
+  int LayOutTree(CDirNode* root, bool joliet, std::unique_ptr<CSectorGroup>* group, uint32_t* sectors);
+  int AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next);
+  int WriteTree(CDirNode* node, bool joliet, uint32_t start, CSectorGroup* group);
+  int BuildDirectorySectors(CDirNode* node, bool joliet, uint32_t start, std::vector<CSectorGroup::Sector>* sectors);
+  int WriteFileRecords(std::vector<std::vector<uint8_t>>* records, DirNodeEntry& entry, bool joliet, CDirNode* node);
+  int WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields, CDirNode* node);
+  int WritePathTables(CDirNode* root, bool joliet, uint32_t directoryStart, std::unique_ptr<CSectorGroup>* l,
+                      std::unique_ptr<CSectorGroup>* m, uint32_t* size);
+  static uint32_t PathTableSize(CDirNode* root, bool joliet);
+  int ResolveFileStarts();
+  int CheckFinalExtents(uint32_t volumeSize);
+  int ResolvePlacement(int kind, uint32_t* sector);
+  void WritePrimaryDescriptor(uint32_t volumeSize, int enhanced);
+  void WriteJolietDescriptor(uint32_t volumeSize);
+  int WriteSetTerminator();
+  int WritePlaceholders(uint32_t firstSector, uint32_t count);
+  void PlanSubHeaders();
+  void ReleaseLayout();
+  uint32_t VolumeSpaceSize(uint32_t volumeSize);
+  // Every data item of list B, then of list A.
+  void ForEachDataItem(const std::function<void(CFileItem*)>& visit);
+
+  // Production.
+  int ProduceImage();
+  int WriteGroup(const std::unique_ptr<CSectorGroup>& group);
+  int WriteFileItems();
+
+  uint32_t m_initialised = 0;
+  RecorderList* m_recorders = nullptr;
+  std::unique_ptr<CSectorGroup> m_multisession, m_primary, m_supplementary, m_terminator, m_placeholders,
+      m_isoDirectories, m_isoPathM, m_isoPathL, m_jolietDirectories, m_jolietPathM, m_jolietPathL, m_bootRecord,
+      m_bootCatalogue;
+  uint32_t m_imageLength = 0;
+  uint32_t m_minimumSectors = 600;
+  int8_t m_gmtOffset = 0;
+  uint8_t m_rockRidgeOffset = 255;
+  uint8_t m_specialMode = 0;
+  bool m_startAtZero = false;
+  std::unique_ptr<CDirNode> m_isoTree, m_jolietTree;
+  uint64_t m_extraDataSize = 0;
+  uint64_t m_imageSize = 0;
+  uint32_t m_placeholderCount = 0;
+  uint32_t m_isoPathTableSize = 0, m_jolietPathTableSize = 0;
+  uint32_t m_isoDirectorySectors = 0, m_jolietDirectorySectors = 0;
+  uint8_t m_defaultVersion = '1';
+  uint32_t m_directoryTotal = 0, m_directoryCounter = 0;
+  std::unique_ptr<CSectorAllocationMap> m_allocationMap;
+  uint32_t m_doubleNameFlag = 0;
+  std::vector<uint8_t> m_zeroSector;
+  ICompilation* m_compilation = nullptr;
+  ICompilation* m_initialCompilation = nullptr;
+  std::unique_ptr<ISOVolumeInfo> m_volumeInfo;
+  std::unique_ptr<JolietVolumeInfo> m_jolietInfo;
+  CFileItem* m_describeItem = nullptr;
+  bool m_describeEnd = false;
+  uint32_t m_mediaTypeMask = 0x3000;
+  uint32_t m_volumeSpaceAddend = 0;
+  uint32_t m_sectorLimit = kDefaultSectorLimit;
+  uint32_t m_versionSuffix = 1;
+  uint32_t m_iso1999 = 0;
+  std::atomic<bool> m_producing{false};
+};

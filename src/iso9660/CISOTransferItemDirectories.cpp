@@ -1,0 +1,503 @@
+// The directory trees of the image: building, sorting, names, records and path tables.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <set>
+#include <string>
+
+#include "iso9660/CISO9660GeneratorError.h"
+#include "iso9660/CISOTransferItem.h"
+#include "iso9660/IRockRidgeAttributes.h"
+#include "iso9660/IsoFieldEncoders.h"
+#include "iso9660/PathTableWriter.h"
+#include "portable/CTextError.h"
+#include "udfgen/CFileItem.h"
+#include "udfgen/CFileSystemNameBuffer.h"
+#include "udfgen/CProgress.h"
+#include "udfgen/ICompilation.h"
+#include "vexaerr/CVexaErrorList.h"
+
+namespace {
+
+constexpr const wchar_t* kSource = L"Ferrow";
+constexpr uint64_t kMostExtentBytes = 0xFFFFF800;  // the largest whole-sector 32-bit length
+constexpr uint32_t kMostPathTableDirectories = 65535;
+
+int RaiseText(const std::wstring& text, int32_t line, int result) {
+  ERRAdd(CTextError(text.c_str(), kSource, line, 0, nullptr, 1, 0));
+  return result;
+}
+
+std::wstring ItemName(CFileSystemItem* item) {
+  const wchar_t* name = item ? item->GetName() : nullptr;
+  return name ? name : L"";
+}
+
+// Big-endian UTF-16 to UTF-8, for names recorded as 8-bit text in an ISO 9660:1999 tree.
+std::vector<uint8_t> Utf16ToUtf8(const uint8_t* bytes, uint32_t length) {
+  std::vector<uint8_t> out;
+  for (uint32_t index = 0; index + 1 < length; index += 2) {
+    uint32_t code = (uint32_t{bytes[index]} << 8) | bytes[index + 1];
+    if (code >= 0xD800 && code < 0xDC00 && index + 3 < length) {
+      const uint32_t low = (uint32_t{bytes[index + 2]} << 8) | bytes[index + 3];
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      index += 2;
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<uint8_t>(code));
+    } else if (code < 0x800) {
+      out.insert(out.end(), {static_cast<uint8_t>(0xC0 | (code >> 6)), static_cast<uint8_t>(0x80 | (code & 0x3F))});
+    } else if (code < 0x10000) {
+      out.insert(out.end(), {static_cast<uint8_t>(0xE0 | (code >> 12)), static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F)),
+                             static_cast<uint8_t>(0x80 | (code & 0x3F))});
+    } else {
+      out.insert(out.end(), {static_cast<uint8_t>(0xF0 | (code >> 18)), static_cast<uint8_t>(0x80 | ((code >> 12) & 0x3F)),
+                             static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F)), static_cast<uint8_t>(0x80 | (code & 0x3F))});
+    }
+  }
+  return out;
+}
+
+// Letters without case; full stop before digits, digits before ";", ";" before letters.
+int CompareIsoNames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  const size_t length = std::max(a.size(), b.size());
+  for (size_t index = 0; index < length; ++index) {
+    const uint8_t x = index < a.size() ? a[index] & 0xDF : 0;
+    const uint8_t y = index < b.size() ? b[index] & 0xDF : 0;
+    if (x != y) return static_cast<int8_t>(x - y);
+    if (x == 0) break;
+  }
+  return 0;
+}
+
+int CompareJolietNames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  const size_t shorter = std::min(a.size(), b.size());
+  if (int difference = std::memcmp(a.data(), b.data(), shorter)) return difference;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+ISOCalendarTime CalendarTime(CFileSystemItem* item) {
+  std::tm time{};
+  item->GetTimeStruct(&time);
+  return {time.tm_sec, time.tm_min, time.tm_hour, time.tm_mday, time.tm_mon, time.tm_year, time.tm_wday, time.tm_yday,
+          time.tm_isdst};
+}
+
+IRockRidgeAttributes* RockRidgeOf(CFileSystemItem* item) {
+  return item ? dynamic_cast<IRockRidgeAttributes*>(item->GetExtension(IRockRidgeAttributes::kExtensionType)) : nullptr;
+}
+
+}  // namespace
+
+struct CISOTransferItem::RecordFields {
+  const uint8_t* identifier = nullptr;
+  uint32_t identifierLength = 0;
+  bool joliet = false;
+  ISOCalendarTime time{};
+  uint32_t extent = 0;
+  uint32_t length = 0;
+  uint8_t flags = 0;
+  uint32_t attributes = 0;
+  uint32_t appleType = 0;
+  uint32_t appleCreator = 0;
+  // 0: no version suffix.
+  uint8_t version = 0;
+  uint8_t xaFileNumber = 0;
+  GenRockRidgeInfo* rockRidge = nullptr;
+  uint32_t linkCount = 1;
+  // The root "." record of a tree: its Rock Ridge entries open the system-use area.
+  bool treeRoot = false;
+};
+
+int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out,
+                                         uint32_t nameSpace) {
+  if (!directory) return RaiseISOError(CISO9660GeneratorPrepareFailedError(kSource, 1225));
+  m_progress->Step();
+  ++m_directoryTotal;
+  m_progress->SetCurrentItem(directory);
+  auto node = std::make_unique<CDirNode>();
+  node->item = directory;
+  node->parent = parent;
+  for (CFileSystemItem* child = directory->GetFirstChild(); child; child = directory->GetNextChild(child)) {
+    DirNodeEntry entry;
+    entry.file = child->GetFileItem();
+    entry.item = entry.file ? static_cast<CFileSystemItem*>(entry.file) : child;
+    const uint32_t space = nameSpace == 0 && m_iso1999 ? 1 : nameSpace;
+    if (CFileSystemNameBuffer* name = entry.item->GetNameBuffer(space)) {
+      const uint8_t* data = name->GetData();
+      if (nameSpace == 0 && m_iso1999) {
+        entry.name = Utf16ToUtf8(data, name->GetLength());
+      } else if (data) {
+        entry.name.assign(data, data + name->GetLength());
+      }
+      entry.item->ReleaseNameBuffer(space);
+    }
+    if (entry.name.empty()) {
+      return RaiseText(L"an item without a name in the " + std::wstring(nameSpace ? L"Joliet" : L"ISO 9660") +
+                           L" name space: " + ItemName(entry.item), __LINE__, -6);
+    }
+    if (!entry.file) {
+      if (int result = BuildDirectoryTree(child, node.get(), &entry.child, nameSpace)) return result;
+      ++node->linkCount;
+    }
+    node->entries.push_back(std::move(entry));
+  }
+  if (int result = SortAndCheckNames(node.get(), nameSpace)) return result;
+  for (DirNodeEntry& entry : node->entries) {
+    if (entry.child) entry.child->name = entry.name;
+  }
+  *out = std::move(node);
+  return 0;
+}
+
+int CISOTransferItem::SortAndCheckNames(CDirNode* node, uint32_t nameSpace) {
+  auto& entries = node->entries;
+  const bool joliet = nameSpace == 1;
+  auto compare = [joliet](const DirNodeEntry& a, const DirNodeEntry& b) {
+    return (joliet ? CompareJolietNames(a.name, b.name) : CompareIsoNames(a.name, b.name)) < 0;
+  };
+  std::sort(entries.begin(), entries.end(), compare);
+  if (!joliet) {
+    MakeIsoNamesUnique(node);
+    std::sort(entries.begin(), entries.end(), compare);
+    return 0;
+  }
+  for (size_t index = 1; index < entries.size(); ++index) {
+    if (CompareJolietNames(entries[index - 1].name, entries[index].name) != 0) continue;
+    if (!m_doubleNameFlag) {
+      RaiseISOError(CISO9660GeneratorDoubleJolietNameError(kSource, 2020, entries[index - 1].item, entries[index].item));
+      m_doubleNameFlag = 1;
+    }
+  }
+  return 0;
+}
+
+// Two records of one name in one directory would hide one of the items from every reader: the
+// later ones get a number before their extension, kept within the name's length.
+void CISOTransferItem::MakeIsoNamesUnique(CDirNode* node) {
+  auto& entries = node->entries;
+  auto upper = [](const std::vector<uint8_t>& name) {
+    std::string text(name.begin(), name.end());
+    for (char& unit : text) unit = static_cast<char>(unit & 0xDF);
+    return text;
+  };
+  std::set<std::string> taken;
+  for (const auto& entry : entries) taken.insert(upper(entry.name));
+  for (size_t index = 1; index < entries.size(); ++index) {
+    if (CompareIsoNames(entries[index - 1].name, entries[index].name) != 0) continue;
+    std::string name(entries[index].name.begin(), entries[index].name.end());
+    const size_t dot = entries[index].file ? name.rfind('.') : std::string::npos;
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    // The longest names of interchange level 2: 30 characters for a file, 31 for a directory.
+    const size_t most = std::max<size_t>(name.size(), entries[index].file ? 30 : 31);
+    for (uint32_t number = 1;; ++number) {
+      const std::string suffix = "_" + std::to_string(number);
+      const size_t keep = most > suffix.size() + extension.size() ? most - suffix.size() - extension.size() : 0;
+      const std::string candidate = base.substr(0, std::min(base.size(), keep)) + suffix + extension;
+      if (taken.insert(upper({candidate.begin(), candidate.end()})).second) {
+        entries[index].name.assign(candidate.begin(), candidate.end());
+        break;
+      }
+    }
+  }
+}
+
+int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields, CDirNode* node) {
+  uint8_t record[512] = {};
+  uint32_t identifierLength = fields.identifierLength;
+  if (fields.version) identifierLength += fields.joliet ? 4 : 2;
+  if (33 + identifierLength > 255) {
+    return RaiseText(L"a directory record would be longer than 255 bytes: a name of " +
+                         std::to_wstring(fields.identifierLength) + L" bytes", __LINE__, -6);
+  }
+  PutBothEndian32(record + 2, fields.extent);
+  PutBothEndian32(record + 10, fields.length);
+  PutShortDateTime(record + 18, fields.time, m_gmtOffset);
+  record[25] = static_cast<uint8_t>(fields.flags | ((fields.attributes & CFileSystemItem::kHiddenAttribute) ? 1 : 0));
+  PutBothEndian16(record + 28, 1);
+  record[32] = static_cast<uint8_t>(identifierLength);
+  std::memcpy(record + 33, fields.identifier, fields.identifierLength);
+  uint32_t position = 33 + fields.identifierLength;
+  if (fields.version) {
+    if (fields.joliet) record[position++] = 0;
+    record[position++] = ';';
+    if (fields.joliet) record[position++] = 0;
+    record[position++] = fields.version;
+  }
+  // An even identifier length is followed by a padding byte.
+  position = 33 + identifierLength + ((identifierLength & 1) ? 0 : 1);
+  const uint32_t systemUse = position;
+  const bool rockRidge = m_rockRidgeOffset != 255;
+  if (m_compilation->WantsXA() && !(rockRidge && fields.treeRoot)) {
+    uint8_t* xa = record + position;
+    const uint16_t attributes = (fields.flags & 2) ? 0x8D55 : (fields.attributes & 1) ? 0x1555 : 0x0D55;
+    PutBigEndian16(xa + 4, attributes);
+    xa[6] = 0x58;
+    xa[7] = 0x41;
+    xa[8] = fields.xaFileNumber;
+    position += 14;
+  }
+  if (fields.appleType && !(rockRidge && fields.treeRoot)) {
+    uint8_t* aa = record + position;
+    aa[0] = 0x41;
+    aa[1] = 0x41;
+    aa[2] = 14;
+    aa[3] = 2;
+    PutLittleEndian32(aa + 4, fields.appleType);
+    PutLittleEndian32(aa + 8, fields.appleCreator);
+    PutBigEndian16(aa + 12, static_cast<uint16_t>(fields.attributes));
+    position += 14;
+  }
+  if (rockRidge) {
+    GenRockRidgeInfo_None none((fields.flags & 2) != 0, fields.linkCount);
+    GenRockRidgeInfo* info = fields.rockRidge ? fields.rockRidge : &none;
+    // Rock Ridge entries follow whatever the record holds before them (XA and Apple entries).
+    const uint32_t entries = fields.treeRoot ? systemUse : position;
+    position = info->Emit(record, entries, m_specialMode, &node->continuation);
+    if (position == 0) {
+      return RaiseText(L"the Rock Ridge entries of a record do not fit into it or its continuation area", __LINE__, -6);
+    }
+  } else if (m_specialMode == 6) {
+    position += 6;
+  }
+  if (position & 1) ++position;
+  if (position > 255) {
+    return RaiseText(L"a directory record would be longer than 255 bytes", __LINE__, -6);
+  }
+  record[0] = static_cast<uint8_t>(position);
+  out->assign(record, record + position);
+  return 0;
+}
+
+int CISOTransferItem::WriteFileRecords(std::vector<std::vector<uint8_t>>* records, DirNodeEntry& entry, bool joliet,
+                                       CDirNode* node) {
+  CFileItem* file = entry.file;
+  RecordFields fields;
+  fields.identifier = entry.name.data();
+  fields.identifierLength = static_cast<uint32_t>(entry.name.size());
+  fields.joliet = joliet;
+  fields.time = CalendarTime(file);
+  fields.attributes = file->GetAttributes();
+  fields.appleType = file->GetAppleType();
+  fields.appleCreator = file->GetAppleCreator();
+  fields.xaFileNumber = static_cast<uint8_t>(file->GetXAFileNumber());
+  fields.rockRidge = entry.rockRidge.get();
+  if (m_versionSuffix && !(m_iso1999 && !joliet)) {
+    const int version = file->GetVersion();
+    fields.version = version == 0 ? m_defaultVersion : version < 10 ? static_cast<uint8_t>('0' + version)
+                                                                    : static_cast<uint8_t>(version);
+  }
+  std::vector<uint8_t> record;
+  if (file->GetReservedSize() > 0) {
+    fields.extent = *file->GetReservedStartWord();
+    fields.length = static_cast<uint32_t>(std::min<uint64_t>(file->GetReservedSize(), kMostExtentBytes));
+    fields.flags = 4;
+    if (int result = WriteDirectoryRecord(&record, fields, node)) return result;
+    records->push_back(record);
+  }
+  const int64_t size = file->GetDataSize();
+  if (size < 0) return 0;
+  fields.flags = 0;
+  const int32_t override = file->GetRecordedLengthOverride();
+  const uint64_t recorded = override != -1 ? static_cast<uint32_t>(override) : static_cast<uint64_t>(size);
+  // A file of 4 GiB or more is recorded as several extents one after another, each record but
+  // the last flagged as continued: a 32-bit length would wrap.
+  uint64_t done = 0;
+  uint32_t extent = file->GetStartSector();
+  do {
+    const uint64_t part = std::min(recorded - done, kMostExtentBytes);
+    fields.extent = extent;
+    fields.length = static_cast<uint32_t>(part);
+    fields.flags = done + part < recorded ? 0x80 : 0;
+    if (int result = WriteDirectoryRecord(&record, fields, node)) return result;
+    records->push_back(record);
+    done += part;
+    extent += static_cast<uint32_t>(part / 2048);
+  } while (done < recorded);
+  return 0;
+}
+
+int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_t start,
+                                            std::vector<CSectorGroup::Sector>* sectors) {
+  const bool rockRidge = m_rockRidgeOffset != 255;
+  const bool root = node->parent == nullptr;
+  CDirNode* parent = root ? node : node->parent;
+  if (rockRidge && !node->rockRidge) {
+    if (root) {
+      node->rockRidge = std::make_unique<GenRockRidgeInfo_Identifier>(m_rockRidgeOffset);
+    } else if (IRockRidgeAttributes* attributes = RockRidgeOf(node->item)) {
+      node->rockRidge = std::make_unique<GenRockRidgeInfo_Real>(attributes, node->linkCount, m_gmtOffset, false);
+    }
+  }
+  std::vector<std::vector<uint8_t>> records;
+  std::vector<uint8_t> record;
+  static const uint8_t kDot = 0x00, kDotDot = 0x01;
+  RecordFields dot;
+  dot.identifier = &kDot;
+  dot.identifierLength = 1;
+  dot.time = root ? m_volumeInfo->creation : CalendarTime(node->item);
+  dot.extent = start + node->relativeSector;
+  dot.length = std::max<uint32_t>(node->sectorCount, 1) * 2048;
+  dot.flags = 2;
+  dot.rockRidge = node->rockRidge.get();
+  dot.linkCount = node->linkCount;
+  dot.treeRoot = root;
+  if (int result = WriteDirectoryRecord(&record, dot, node)) return result;
+  records.push_back(record);
+  RecordFields dotDot = dot;
+  dotDot.identifier = &kDotDot;
+  dotDot.time = parent->parent == nullptr ? m_volumeInfo->creation : CalendarTime(parent->item);
+  dotDot.extent = start + parent->relativeSector;
+  dotDot.length = std::max<uint32_t>(parent->sectorCount, 1) * 2048;
+  dotDot.rockRidge = nullptr;
+  dotDot.linkCount = parent->linkCount;
+  dotDot.treeRoot = false;
+  if (int result = WriteDirectoryRecord(&record, dotDot, node)) return result;
+  records.push_back(record);
+
+  for (DirNodeEntry& entry : node->entries) {
+    if (rockRidge && !entry.rockRidge) {
+      if (IRockRidgeAttributes* attributes = RockRidgeOf(entry.item)) {
+        entry.rockRidge = std::make_unique<GenRockRidgeInfo_Real>(
+            attributes, entry.child ? entry.child->linkCount : 1, m_gmtOffset, true);
+      }
+    }
+    if (entry.file) {
+      if (int result = WriteFileRecords(&records, entry, joliet, node)) return result;
+      continue;
+    }
+    RecordFields sub;
+    sub.identifier = entry.name.data();
+    sub.identifierLength = static_cast<uint32_t>(entry.name.size());
+    sub.joliet = joliet;
+    sub.time = CalendarTime(entry.item);
+    sub.extent = start + entry.child->relativeSector;
+    sub.length = std::max<uint32_t>(entry.child->sectorCount, 1) * 2048;
+    sub.flags = 2;
+    sub.attributes = entry.item->GetAttributes();
+    sub.appleType = entry.item->GetAppleType();
+    sub.appleCreator = entry.item->GetAppleCreator();
+    sub.rockRidge = entry.rockRidge.get();
+    sub.linkCount = entry.child->linkCount;
+    if (int result = WriteDirectoryRecord(&record, sub, node)) return result;
+    records.push_back(record);
+  }
+  sectors->clear();
+  uint32_t used = 2048;
+  for (const auto& each : records) {
+    if (used + each.size() > 2048) {
+      sectors->emplace_back();
+      sectors->back().fill(0);
+      used = 0;
+    }
+    std::memcpy(sectors->back().data() + used, each.data(), each.size());
+    used += static_cast<uint32_t>(each.size());
+  }
+  return 0;
+}
+
+int CISOTransferItem::AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next) {
+  std::vector<CSectorGroup::Sector> sectors;
+  if (int result = BuildDirectorySectors(node, joliet, 0, &sectors)) return result;
+  node->relativeSector = *next;
+  node->sectorCount = static_cast<uint32_t>(sectors.size());
+  *next += node->sectorCount;
+  node->continuationSector = *next;
+  *next += node->continuation.GetBlockCount();
+  m_progress->SetProgress(++m_directoryCounter, m_directoryTotal);
+  for (DirNodeEntry& entry : node->entries) {
+    if (!entry.child) continue;
+    if (int result = AssignDirectorySectors(entry.child.get(), joliet, next)) return result;
+  }
+  return 0;
+}
+
+int CISOTransferItem::LayOutTree(CDirNode* root, bool joliet, std::unique_ptr<CSectorGroup>* group, uint32_t* sectors) {
+  uint32_t next = 0;
+  if (int result = AssignDirectorySectors(root, joliet, &next)) return result;
+  *group = std::make_unique<CSectorGroup>();
+  for (uint32_t index = 0; index < next; ++index) {
+    if (!(*group)->AddSector()) return RaiseISOError(CISO9660GeneratorOutOfMemoryError(kSource, 2390));
+  }
+  *sectors = next;
+  return 0;
+}
+
+int CISOTransferItem::WriteTree(CDirNode* node, bool joliet, uint32_t start, CSectorGroup* group) {
+  node->continuation.SetFirstSector(start + node->continuationSector);
+  std::vector<CSectorGroup::Sector> sectors;
+  if (int result = BuildDirectorySectors(node, joliet, start, &sectors)) return result;
+  for (size_t index = 0; index < sectors.size(); ++index) {
+    std::memcpy(group->GetSector(node->relativeSector + static_cast<uint32_t>(index)), sectors[index].data(), 2048);
+  }
+  for (uint32_t block = 0; block < node->continuation.GetBlockCount(); ++block) {
+    std::memcpy(group->GetSector(node->continuationSector + block), node->continuation.BlockData(block), 2048);
+  }
+  // The directory item learns where its directory lies.
+  if (!joliet && node->item) node->item->SetStartSector(start + node->relativeSector);
+  // The sectors hold the entries now: what built them is no longer needed while the image is
+  // written, and for many files it is most of the layout's memory.
+  node->continuation = CRockRidgeContinuation();
+  for (DirNodeEntry& entry : node->entries) {
+    entry.rockRidge.reset();
+    entry.name = {};
+    if (!entry.child) continue;
+    if (int result = WriteTree(entry.child.get(), joliet, start, group)) return result;
+  }
+  if (node->parent) node->rockRidge.reset();
+  return 0;
+}
+
+namespace {
+
+// The directories of a tree in path table order: by level, then by parent, then by name.
+std::vector<CDirNode*> PathTableOrder(CDirNode* root) {
+  std::vector<CDirNode*> order{root};
+  for (size_t index = 0; index < order.size(); ++index) {
+    for (DirNodeEntry& entry : order[index]->entries) {
+      if (entry.child) order.push_back(entry.child.get());
+    }
+  }
+  return order;
+}
+
+const std::vector<uint8_t>* NameInParent(CDirNode* node) { return node->parent ? &node->name : nullptr; }
+
+}  // namespace
+
+uint32_t CISOTransferItem::PathTableSize(CDirNode* root, bool) {
+  uint32_t size = 0;
+  for (CDirNode* node : PathTableOrder(root)) {
+    const std::vector<uint8_t>* name = NameInParent(node);
+    const uint32_t length = 8 + (name ? static_cast<uint32_t>(name->size()) : 1);
+    size += length + (length & 1);
+  }
+  return size;
+}
+
+int CISOTransferItem::WritePathTables(CDirNode* root, bool, uint32_t directoryStart, std::unique_ptr<CSectorGroup>* l,
+                                      std::unique_ptr<CSectorGroup>* m, uint32_t* size) {
+  const std::vector<CDirNode*> order = PathTableOrder(root);
+  // Parent numbers are 16 bits wide: more directories would point at the wrong parents.
+  if (order.size() > kMostPathTableDirectories) {
+    return RaiseText(L"too many directories for the path table: " + std::to_wstring(order.size()) +
+                         L" (at most 65535)", __LINE__, -6);
+  }
+  *l = std::make_unique<CSectorGroup>();
+  *m = std::make_unique<CSectorGroup>();
+  PathTableWriter writer(m->get(), l->get(), size);
+  uint32_t number = 0;
+  for (CDirNode* node : order) {
+    node->number = ++number;
+    static const uint8_t kRoot = 0;
+    const std::vector<uint8_t>* name = NameInParent(node);
+    const uint16_t parent = static_cast<uint16_t>(node->parent ? node->parent->number : 1);
+    if (int result = writer.AddDirectory(name ? name->data() : &kRoot, name ? static_cast<uint8_t>(name->size()) : 1,
+                                         directoryStart + node->relativeSector, parent)) {
+      return result;
+    }
+  }
+  return 0;
+}

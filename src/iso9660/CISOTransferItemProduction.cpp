@@ -1,0 +1,106 @@
+// Production: the image front to back on the worker thread.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "iso9660/CISO9660GeneratorError.h"
+#include "iso9660/CISOTransferItem.h"
+#include "portable/CTextError.h"
+#include "udfgen/CDummyProgress.h"
+#include "udfgen/CFileItem.h"
+#include "udfgen/ICompilation.h"
+#include "vexaerr/CVexaErrorList.h"
+
+namespace {
+
+constexpr const wchar_t* kSource = L"Ferrow";
+
+// Clears the production flag however the run ends.
+class ProducingFlag {
+ public:
+  explicit ProducingFlag(std::atomic<bool>& flag) : m_flag(flag) { m_flag = true; }
+  ~ProducingFlag() { m_flag = false; }
+
+ private:
+  std::atomic<bool>& m_flag;
+};
+
+}  // namespace
+
+int CISOTransferItem::GenerateData(uint32_t) {
+  if (!m_initialised) return -1;
+  ProducingFlag producing(m_producing);
+  try {
+    m_zeroSector.assign(2048, 0);
+  } catch (const std::bad_alloc&) {
+    return RaiseISOError(CISO9660GeneratorOutOfMemoryError(kSource, 3526));
+  }
+  if (m_subHeaderMap && !m_xaFlag) m_subHeaderMap.reset();
+  m_zeroSubHeader = 0;
+  CDummyProgress quiet;
+  CProgress* previous = m_progress;
+  m_progress = &quiet;
+  const int result = ProduceImage();
+  m_progress = previous;
+  m_zeroSector = {};
+  return result;
+}
+
+int CISOTransferItem::WriteGroup(const std::unique_ptr<CSectorGroup>& group) {
+  for (uint32_t index = 0; index < SectorCount(group); ++index) {
+    if (int result = WriteSectors(group->GetSector(index), 1, 0)) return result;
+  }
+  return 0;
+}
+
+int CISOTransferItem::ProduceImage() {
+  m_currentSector = m_firstSector;
+  if (int result = SkipSectors(0, 15)) return result;
+  if (int result = FillMultisessionInfo(m_compilation)) return result;
+  for (const auto* group : {&m_multisession, &m_primary, &m_bootRecord, &m_supplementary, &m_terminator, &m_placeholders,
+                            &m_bootCatalogue, &m_isoDirectories, &m_isoPathL, &m_isoPathM, &m_jolietDirectories,
+                            &m_jolietPathL, &m_jolietPathM}) {
+    if (int result = WriteGroup(*group)) return result;
+  }
+  // The boot image is written here, right after the meta data.
+  if (int result = WriteFileItems()) return result;
+  int result = WriteExtraDataAndAdvance(m_progress);
+  m_zeroSubHeader = 1;
+  while (result == 0 && uint64_t{m_currentSector - m_firstSector} < m_imageSize / 2048) {
+    result = WriteSectors(m_zeroSector.data(), 1, 0);
+  }
+  return result;
+}
+
+int CISOTransferItem::WriteFileItems() {
+  struct Extent {
+    uint32_t start;
+    uint64_t bytes;
+    CFileItem* item;
+    uint32_t kind;
+  };
+  std::vector<Extent> extents;
+  ForEachDataItem([&](CFileItem* item) {
+    uint32_t ignored = 0;
+    const int state = item->GetDataState(&ignored);
+    if (state != CFileItem::kNewData && state != CFileItem::kNewDataAtRequiredStart) return;
+    if (item->GetReservedSize() > 0) extents.push_back({*item->GetReservedStartWord(), item->GetReservedSize(), item, kReservedArea});
+    if (item->GetDataSize() > 0) {
+      extents.push_back({item->GetStartSector(), static_cast<uint64_t>(item->GetDataSize()), item, kData});
+    }
+  });
+  std::stable_sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
+  for (const Extent& extent : extents) {
+    while (m_currentSector < extent.start) {
+      if (int result = WriteSectors(m_zeroSector.data(), 1, 0)) return result;
+    }
+    // The layout refuses overlapping extents; one behind the stream would land elsewhere.
+    if (m_currentSector > extent.start) {
+      return RaiseISOError(CISO9660GeneratorIllegalFileStartError(kSource, __LINE__, extent.item));
+    }
+    if (extent.kind == kData) SetName(extent.item->GetName());
+    if (!WriteFileData(extent.item, extent.kind, (extent.bytes + 2047) / 2048 * 2048)) return -1;
+  }
+  return 0;
+}

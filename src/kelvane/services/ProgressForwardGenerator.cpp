@@ -1,0 +1,3 @@
+#include "kelvane/services/ProgressForwardGenerator.h"
+
+bool ProgressForwardGenerator::ReportProgress(uint32_t) { return true; }

@@ -1,0 +1,301 @@
+#pragma once
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/IsoName.h"
+#include "iso9660/IRockRidgeAttributes.h"
+#include "iso9660/ISOVolumeInfo.h"
+#include "iso9660/JolietVolumeInfo.h"
+#include "portable/CPortableFile.h"
+#include "support/TestCompilation.h"
+#include "udfgen/CConstFileSystemNameBuffer.h"
+#include "udfgen/CISO9660Item.h"
+
+// An entry of a folder on disk as a compilation item of the ISO 9660 writer: its ISO 9660 name
+// as the command-line host makes it, its Joliet name (at most 64 UTF-16 units) and its POSIX
+// attributes for Rock Ridge.
+class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
+ public:
+  IsoFolderItem(const std::filesystem::path& path, const std::string& utf8Name, bool folder)
+      : m_path(path), m_folder(folder), m_utf8(utf8Name), m_wide(Widen(utf8Name)) {
+    ::lstat(path.c_str(), &m_stat);
+    m_iso = MakeIsoName(m_wide, folder);
+    std::wstring joliet = m_wide;
+    m_joliet = BigEndian(joliet);
+    if (m_joliet.size() > 128) m_joliet.resize(128);
+    m_isoBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_iso.c_str());
+    m_jolietBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_joliet.data(), static_cast<uint32_t>(m_joliet.size()), 1);
+    m_widePath = Widen(path.string());
+  }
+
+  std::vector<std::unique_ptr<IsoFolderItem>> children;
+  IsoFolderItem* next = nullptr;
+  bool rockRidge = false;
+  int interleaveUnit = 0;
+  int interleaveGap = 0;
+  int dataState = kNewData;
+  uint32_t fixedStart = 0;
+
+  const std::string& IsoName() const { return m_iso; }
+  const std::string& Utf8Name() const { return m_utf8; }
+  const std::wstring& WideName() const { return m_wide; }
+  bool IsFolder() const { return m_folder; }
+  const std::filesystem::path& SourcePath() const { return m_path; }
+  void SetJolietName(const std::wstring& name) {
+    m_joliet = BigEndian(name);
+    m_jolietBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_joliet.data(), static_cast<uint32_t>(m_joliet.size()), 1);
+  }
+  void SetIsoName(const std::string& name) {
+    m_iso = name;
+    m_isoBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_iso.c_str());
+  }
+
+  const wchar_t* GetName() override { return m_wide.c_str(); }
+  void ReservedSlot1() override {}
+  int64_t GetSize() override { return m_folder ? 0 : m_stat.st_size; }
+  CFileSystemItem* GetFirstChild() override { return children.empty() ? nullptr : children.front().get(); }
+  // Children are walked in order: the answer for the last child asked comes first.
+  CFileSystemItem* GetNextChild(CFileSystemItem* child) override {
+    if (m_cursor >= children.size() || children[m_cursor].get() != child) {
+      m_cursor = 0;
+      while (m_cursor < children.size() && children[m_cursor].get() != child) ++m_cursor;
+    }
+    if (++m_cursor >= children.size()) return nullptr;
+    return children[m_cursor].get();
+  }
+  CFileSystemNameBuffer* GetNameBuffer(uint32_t selector) override {
+    return selector == 0 ? m_isoBuffer.get() : selector == 1 ? m_jolietBuffer.get() : nullptr;
+  }
+  void ReleaseNameBuffer(uint32_t) override {}
+  void GetTimeStruct(std::tm* time) override {
+    const std::time_t seconds = m_stat.st_mtime;
+    gmtime_r(&seconds, time);
+  }
+  void ReservedSlot17() override {}
+  uint32_t* GetReservedStartWord() override { return &m_reservedStart; }
+  uint32_t GetStartSector() override { return m_start; }
+  void SetStartSector(uint32_t sector) override { m_start = sector; }
+  uint32_t GetAppleType() override { return 0; }
+  uint32_t GetAppleCreator() override { return 0; }
+  uint32_t GetAttributes() override { return 0; }
+  CFileItem* GetFileItem() override { return m_folder ? nullptr : this; }
+  IVexaFileSystemExtension* GetExtension(uint32_t type) override {
+    return rockRidge && type == IRockRidgeAttributes::kExtensionType ? static_cast<IRockRidgeAttributes*>(this) : nullptr;
+  }
+  const wchar_t* GetSourcePath() override { return m_widePath.c_str(); }
+  CFileItem* GetNext() override { return next; }
+  uint64_t GetReservedSize() override { return 0; }
+  int64_t GetDataSize() override { return GetSize(); }
+  int GetVersion() override { return 1; }
+  int GetDataState(uint32_t* start) override {
+    if (start) *start = fixedStart;
+    return dataState;
+  }
+  int GetReservedPlacement() override { return 0; }
+  int QueryCopy() override { return 0; }
+  uint32_t GetInterleaveUnit() override { return static_cast<uint32_t>(interleaveUnit); }
+  uint32_t GetInterleaveGap() override { return static_cast<uint32_t>(interleaveGap); }
+  PFile* OpenData() override {
+    if (opened) opened->store(index, std::memory_order_relaxed);
+    return new CPortableFile(m_widePath.c_str(), kPortableOpenRead);
+  }
+  // The file's place in the data list and where the host tells its read-ahead how far the
+  // generator got.
+  size_t index = 0;
+  std::atomic<size_t>* opened = nullptr;
+  PFile* OpenReserved() override { return nullptr; }
+  int IsForm2Data() override { return form2; }
+  int form2 = 0;
+
+  uint32_t GetMode() override { return m_stat.st_mode; }
+  uint32_t GetUserId() override { return m_stat.st_uid; }
+  uint32_t GetGroupId() override { return m_stat.st_gid; }
+  uint64_t GetDeviceNumber() override { return 0; }
+  const RockRidgeLinkComponent* GetLinkComponents() override { return nullptr; }
+  const wchar_t* GetNameText() override { return m_wide.c_str(); }
+  const uint8_t* GetNameComponentTypes() override {
+    static const uint8_t kName[] = {4, 0};
+    return kName;
+  }
+  uint8_t GetStampFlags() override { return 0x0E; }
+  int GetStamp(int index, ISOCalendarTime* time) override {
+    const std::time_t seconds = index == 1 ? m_stat.st_mtime : index == 2 ? m_stat.st_atime : m_stat.st_ctime;
+    std::tm broken{};
+    gmtime_r(&seconds, &broken);
+    *time = {broken.tm_sec, broken.tm_min, broken.tm_hour, broken.tm_mday, broken.tm_mon, broken.tm_year, 0, 0, 0};
+    return 1;
+  }
+  int GetSparseValue(uint32_t*) override { return 0; }
+
+  static std::wstring Widen(const std::string& utf8) {
+    std::wstring wide;
+    for (size_t index = 0; index < utf8.size();) {
+      const auto lead = static_cast<unsigned char>(utf8[index]);
+      const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+      uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+      for (int more = 1; more <= extra && index + more < utf8.size(); ++more) {
+        code = (code << 6) | (static_cast<unsigned char>(utf8[index + more]) & 0x3F);
+      }
+      wide.push_back(static_cast<wchar_t>(code));
+      index += 1 + extra;
+    }
+    return wide;
+  }
+  static std::vector<uint8_t> BigEndian(const std::wstring& text) {
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](uint32_t unit) {
+      bytes.push_back(static_cast<uint8_t>(unit >> 8));
+      bytes.push_back(static_cast<uint8_t>(unit));
+    };
+    for (wchar_t character : text) {
+      const auto code = static_cast<uint32_t>(character);
+      if (code > 0xFFFF) {
+        put(0xD800 + ((code - 0x10000) >> 10));
+        put(0xDC00 + ((code - 0x10000) & 0x3FF));
+      } else {
+        put(code);
+      }
+    }
+    return bytes;
+  }
+
+ private:
+  std::filesystem::path m_path;
+  bool m_folder;
+  std::string m_utf8;
+  std::wstring m_wide;
+  std::wstring m_widePath;
+  std::string m_iso;
+  std::vector<uint8_t> m_joliet;
+  std::unique_ptr<CConstFileSystemNameBuffer> m_isoBuffer;
+  std::unique_ptr<CConstFileSystemNameBuffer> m_jolietBuffer;
+  struct stat m_stat {};
+  uint32_t m_reservedStart = 0;
+  uint32_t m_start = 0;
+  size_t m_cursor = 0;
+};
+
+// Asks the kernel to read the files of the data list a stretch ahead of the generator, as a host
+// reading a folder of many small files does: their reads, not the image, are what the transfer
+// waits for.
+class IsoFolderReadAhead {
+ public:
+  explicit IsoFolderReadAhead(std::vector<IsoFolderItem*>& files) : m_files(files) {
+    for (size_t index = 0; index < files.size(); ++index) {
+      files[index]->index = index;
+      files[index]->opened = &m_opened;
+    }
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~IsoFolderReadAhead() {
+    m_stop = true;
+    m_thread.join();
+    for (IsoFolderItem* file : m_files) file->opened = nullptr;
+  }
+
+ private:
+  void Run() {
+    constexpr size_t kAhead = 512;
+    for (size_t next = 0; next < m_files.size() && !m_stop; ++next) {
+      while (next > m_opened.load(std::memory_order_relaxed) + kAhead && !m_stop) std::this_thread::yield();
+      const int file = ::open(m_files[next]->SourcePath().c_str(), O_RDONLY | O_CLOEXEC);
+      if (file < 0) continue;
+      ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
+      ::close(file);
+    }
+  }
+
+  std::vector<IsoFolderItem*>& m_files;
+  std::atomic<size_t> m_opened{0};
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+// What one image holds besides ISO 9660 itself.
+struct IsoImageOptions {
+  bool joliet = false;
+  bool rockRidge = false;
+  bool xa = false;
+  std::string volumeId = "ISO_TEST";
+};
+
+// A compilation over a folder on disk, for the ISO 9660 writer: the folder's tree as items, every
+// file in data list A in tree order.
+class IsoFolderCompilation : public TestCompilation {
+ public:
+  IsoFolderCompilation(const std::filesystem::path& folder, const IsoImageOptions& options) : m_options(options) {
+    this->options = {{8, 1}};
+    m_root = std::make_unique<IsoFolderItem>(folder, "", true);
+    m_root->rockRidge = options.rockRidge;
+    IsoFolderItem* last = nullptr;
+    Read(m_root.get(), folder, &last);
+    rootItem = m_root.get();
+    dataListA = m_first;
+  }
+
+  IsoFolderItem* Root() { return m_root.get(); }
+  std::vector<IsoFolderItem*>& Files() { return m_files; }
+
+  void FillISOVolumeInfo(ISOVolumeInfo* info) override {
+    info->defaultVersion = '1';
+    std::snprintf(info->volumeIdentifier, sizeof info->volumeIdentifier, "%s", m_options.volumeId.c_str());
+    std::snprintf(info->applicationIdentifier, sizeof info->applicationIdentifier, "%s", "TEST HOST");
+    info->creation = {0, 0, 12, 1, 5, 124, 0, 0, 0};
+    info->modification = info->creation;
+  }
+  void FillJolietVolumeInfo(JolietVolumeInfo* info) override {
+    info->wantsJoliet = m_options.joliet;
+    info->volumeIdentifier = &m_jolietVolume;
+  }
+  int WantsRockRidge() override { return m_options.rockRidge; }
+  int WantsXA() override { return m_options.xa; }
+
+ private:
+  void Read(IsoFolderItem* folder, const std::filesystem::path& path, IsoFolderItem** last) {
+    std::vector<std::pair<std::string, bool>> entries;
+    if (DIR* directory = ::opendir(path.c_str())) {
+      while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) isFolder = std::filesystem::is_directory(path / name);
+        entries.emplace_back(name, isFolder);
+      }
+      ::closedir(directory);
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, isFolder] : entries) {
+      auto child = std::make_unique<IsoFolderItem>(path / name, name, isFolder);
+      child->rockRidge = m_options.rockRidge;
+      IsoFolderItem* item = child.get();
+      folder->children.push_back(std::move(child));
+      if (item->IsFolder()) {
+        Read(item, path / name, last);
+      } else {
+        if (*last) (*last)->next = item;
+        else m_first = item;
+        *last = item;
+        m_files.push_back(item);
+      }
+    }
+  }
+
+  IsoImageOptions m_options;
+  std::unique_ptr<IsoFolderItem> m_root;
+  IsoFolderItem* m_first = nullptr;
+  std::vector<IsoFolderItem*> m_files;
+  std::vector<uint8_t> m_jolietVolumeBytes = IsoFolderItem::BigEndian(L"Joliet Test");
+  CConstFileSystemNameBuffer m_jolietVolume{m_jolietVolumeBytes.data(), static_cast<uint32_t>(m_jolietVolumeBytes.size()), 1};
+};
