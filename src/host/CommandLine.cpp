@@ -201,6 +201,8 @@ class Parser {
     // Only a BD-R has the tracks that this mode lays its sessions into.
     if (m_result.options.specialMode == kBdrLowMode && m_result.options.medium->discTypeMask != kMediumBdR)
       return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r");
+    if (m_result.options.specialMode == kBdrLowMode && m_result.options.addSession)
+      return Refusal("--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW");
     return m_result;
   }
 

@@ -97,6 +97,8 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
       {{"--special-mode", "DVDVideo", "f", "-o", "i"}, "--special-mode DVDVideo: not available yet"},
       {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r"},
+      {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "--add-session", "f", "-o", "i"},
+       "--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW"},
       {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
   };
   for (const Refused& refused : cases) {

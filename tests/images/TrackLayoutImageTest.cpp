@@ -32,6 +32,7 @@ constexpr uint32_t kBdCapacity = 12219392;
 constexpr uint32_t kHostBdrLow = 6;
 constexpr uint32_t kHostBegin = 0;
 constexpr uint32_t kHostContinue = 1;
+constexpr uint32_t kPseudoOverwriteCapability = 460;
 
 struct GeneratorDeleter {
   void operator()(CGenerator* generator) const { delete generator; }
@@ -134,6 +135,7 @@ TEST(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
 
   Session second(kHostContinue, medium);
   second.recorder.sessionStart = dataWritten;
+  second.recorder.capabilities[kPseudoOverwriteCapability] = 1;
   second.compilation->AddFile(second.compilation->root.get(), L"second.txt", 5000);
   second.compilation->WriteTo(root / "second");
   medium.calls.clear();
@@ -143,8 +145,8 @@ TEST(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
   EXPECT_EQ(medium.calls[0].rfind("ReserveTrack 0 2 ", 0), 0u) << medium.calls[0];
   ASSERT_TRUE(WriteChain(image, second.generator->GetTransferItem(0), medium));
   ExpectKernelReads(image, root / "second", "session=" + std::to_string(dataWritten));
-  // The first session's volume structure was not written over.
-  ExpectKernelReads(image, root / "first", "");
+  // The recognition sequence and anchor at the disc's start now lead to the latest session.
+  ExpectKernelReads(image, root / "second", "");
 }
 
 struct CodeCase {
