@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,13 @@ constexpr uint32_t kBdCapacity = 12219392;
 constexpr uint32_t kHostBdrLow = 6;
 constexpr uint32_t kHostBegin = 0;
 constexpr uint32_t kHostContinue = 1;
+constexpr uint32_t kHostBdVideo = 4;
+constexpr uint32_t kHostRevision201 = 2;
+constexpr uint32_t kHostRevision260 = 5;
 constexpr uint32_t kPseudoOverwriteCapability = 460;
+// Bit 0: the disc is blank.
+constexpr uint32_t kBlankMediumCapability = 238;
+constexpr uint32_t kPseudoOverwritePreferred = 556;
 
 struct GeneratorDeleter {
   void operator()(CGenerator* generator) const { delete generator; }
@@ -74,8 +81,8 @@ bool WriteChain(const fs::path& path, CTransferItem* first, TestTrackMedium& med
 }
 
 struct Session {
-  Session(uint32_t multiSessionMode, TestTrackMedium& medium) {
-    compilation->compilation.specialMode = kHostBdrLow;
+  Session(uint32_t multiSessionMode, TestTrackMedium& medium, uint32_t specialMode = kHostBdrLow) {
+    compilation->compilation.specialMode = specialMode;
     compilation->compilation.multiSessionMode = multiSessionMode;
     compilation->compilation.mediaMask = kMediumBdR;
     recorder.discTypeMask = kMediumBdR;
@@ -106,13 +113,30 @@ void ExpectKernelReads(const fs::path& image, const fs::path& folder, const std:
   EXPECT_EQ(listing->output, expected->output) << options;
 }
 
-TEST(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
+// BD-R low is asked for by its mode; pseudo-overwrite is what a drive that offers it makes of
+// any special mode on a BD-R: at 2.60 on a blank disc, or when the drive prefers it.
+struct TwoSessionCase {
+  const char* name;
+  uint32_t specialMode;
+  uint32_t revisionIndex;
+  std::map<uint32_t, uint32_t> firstCapabilities;
+  std::map<uint32_t, uint32_t> secondCapabilities;
+};
+
+void PrintTo(const TwoSessionCase& c, std::ostream* os) { *os << c.name; }
+
+class TrackLayoutImage : public ::testing::TestWithParam<TwoSessionCase> {};
+
+TEST_P(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
+  const TwoSessionCase& c = GetParam();
   TemporaryFolder folder;
   const fs::path root(folder.Path());
   const fs::path image = root / "image.udf";
   TestTrackMedium medium = TestTrackMedium::Blank(kBdCapacity);
 
-  Session first(kHostBegin, medium);
+  Session first(kHostBegin, medium, c.specialMode);
+  first.compilation->compilation.revisionIndex = c.revisionIndex;
+  first.recorder.capabilities = c.firstCapabilities;
   first.compilation->AddFile(first.compilation->dataFolder, L"large.bin", 3 * 1024 * 1024 + 5);
   first.compilation->WriteTo(root / "first");
   ASSERT_EQ(first.Prepare(), 0);
@@ -133,9 +157,10 @@ TEST(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
   const uint32_t dataWritten = medium.tracks[2].nextWritable;
   EXPECT_GT(dataWritten, 61385u);
 
-  Session second(kHostContinue, medium);
+  Session second(kHostContinue, medium, c.specialMode);
+  second.compilation->compilation.revisionIndex = c.revisionIndex;
   second.recorder.sessionStart = dataWritten;
-  second.recorder.capabilities[kPseudoOverwriteCapability] = 1;
+  second.recorder.capabilities = c.secondCapabilities;
   second.compilation->AddFile(second.compilation->root.get(), L"second.txt", 5000);
   second.compilation->WriteTo(root / "second");
   medium.calls.clear();
@@ -148,6 +173,14 @@ TEST(TrackLayoutImage, TwoSessionsOnABdRAreReadByTheKernel) {
   // The recognition sequence and anchor at the disc's start now lead to the latest session.
   ExpectKernelReads(image, root / "second", "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TrackLayoutImage,
+    ::testing::Values(TwoSessionCase{"BdrLow", kHostBdrLow, kHostRevision201, {}, {{kPseudoOverwriteCapability, 1}}},
+                      TwoSessionCase{"PseudoOverwrite", kHostBdVideo, kHostRevision260,
+                                     {{kPseudoOverwriteCapability, 1}, {kBlankMediumCapability, 1}},
+                                     {{kPseudoOverwriteCapability, 1}, {kPseudoOverwritePreferred, 1}}}),
+    [](const ::testing::TestParamInfo<TwoSessionCase>& info) { return std::string(info.param.name); });
 
 struct CodeCase {
   const char* name;
