@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,9 @@ namespace platform {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kOwnerOnlyFileMode = 0600;
+// statfs's magic number of the FAT family, whose files end below 4 GiB.
+constexpr long kFatMagic = 0x4d44;
 constexpr mode_t kAnyWritePermission = S_IWUSR | S_IWGRP | S_IWOTH;
 // Linux moves at most this much in one read or write call.
 constexpr size_t kLargestTransfer = size_t{1} << 30;
@@ -43,8 +48,9 @@ std::optional<std::string> NativePath(const wchar_t* path) {
   return native;
 }
 
-std::optional<int> OpenFlags(uint32_t access, uint32_t disposition) {
+std::optional<int> OpenFlags(uint32_t access, uint32_t disposition, uint32_t flagsAndAttributes) {
   int flags = O_CLOEXEC;
+  if (flagsAndAttributes & kFileFlagOpenReparsePoint) flags |= O_NOFOLLOW;
   bool reads = access & kGenericRead;
   bool writes = access & kGenericWrite;
   flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
@@ -129,14 +135,15 @@ FileHandle CreateFileW(const wchar_t* path, uint32_t access, uint32_t /*shareMod
                        uint32_t disposition, uint32_t flagsAndAttributes) {
   std::optional<std::string> native = NativePath(path);
   if (!native) return kInvalidFileHandle;
-  std::optional<int> flags = OpenFlags(access, disposition);
+  std::optional<int> flags = OpenFlags(access, disposition, flagsAndAttributes);
   if (!flags) {
     SetLastError(kErrorInvalidParameter);
     return kInvalidFileHandle;
   }
+  mode_t mode = flagsAndAttributes & kFileAttributeTemporary ? kOwnerOnlyFileMode : kNewFileMode;
   int descriptor;
   do {
-    descriptor = open(native->c_str(), *flags, kNewFileMode);
+    descriptor = open(native->c_str(), *flags, mode);
   } while (descriptor == -1 && errno == EINTR);
   if (descriptor == -1) {
     SetLastErrorFromErrno();
@@ -149,7 +156,78 @@ FileHandle CreateFileW(const wchar_t* path, uint32_t access, uint32_t /*shareMod
     return kInvalidFileHandle;
   }
   AdviseAccessPattern(descriptor, flagsAndAttributes);
+  // Direct transfers are asked for once the file is open: a file system that refuses them
+  // (ramfs) would otherwise fail an open that has already created or emptied the file. Such a
+  // file stays buffered, which serves the same aligned transfers.
+  if (flagsAndAttributes & kFileFlagNoBuffering) {
+    int status = fcntl(descriptor, F_GETFL);
+    if (status != -1) fcntl(descriptor, F_SETFL, status | O_DIRECT);
+  }
   return descriptor;
+}
+
+bool ReadFileAt(FileHandle file, void* buffer, uint32_t length, uint64_t offset, uint32_t* read) {
+  auto* destination = static_cast<unsigned char*>(buffer);
+  uint32_t done = 0;
+  if (read) *read = 0;
+  while (done < length) {
+    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
+    ssize_t got = ::pread(file, destination + done, chunk, static_cast<off_t>(offset + done));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (read) *read = done;
+      return FailTransfer(file, O_RDONLY);
+    }
+    done += static_cast<uint32_t>(got);
+  }
+  if (read) *read = done;
+  return true;
+}
+
+bool WriteFileAt(FileHandle file, const void* buffer, uint32_t length, uint64_t offset,
+                 uint32_t* written) {
+  const auto* source = static_cast<const unsigned char*>(buffer);
+  uint32_t done = 0;
+  if (written) *written = 0;
+  while (done < length) {
+    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
+    ssize_t put = ::pwrite(file, source + done, chunk, static_cast<off_t>(offset + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (written) *written = done;
+      return FailTransfer(file, O_WRONLY);
+    }
+    done += static_cast<uint32_t>(put);
+  }
+  if (written) *written = done;
+  return true;
+}
+
+bool SetFileSize(FileHandle file, uint64_t size) {
+  if (LacksAccess(file, O_WRONLY)) return Fail(kErrorAccessDenied);
+  int result;
+  do {
+    result = ftruncate(file, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  return result == 0 || FailFromErrno();
+}
+
+bool IsUnbufferedHandle(FileHandle file) {
+  int status = fcntl(file, F_GETFL);
+  return status != -1 && (status & O_DIRECT);
+}
+
+uint32_t GetUnbufferedAlignment(FileHandle file) {
+  struct statx status;
+  if (statx(file, "", AT_EMPTY_PATH, STATX_DIOALIGN, &status) != 0) return 0;
+  if (!(status.stx_mask & STATX_DIOALIGN)) return 0;
+  return status.stx_dio_offset_align;
+}
+
+uint32_t GetPageSize() {
+  long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<uint32_t>(page) : 4096;
 }
 
 bool ReadFile(FileHandle file, void* buffer, uint32_t length, uint32_t* read) {
@@ -283,11 +361,82 @@ uint32_t GetFullPathNameW(const wchar_t* path, uint32_t bufferUnits, wchar_t* bu
   return full ? DeliverText(*full, bufferUnits, buffer) : 0;
 }
 
+bool SetCurrentDirectoryW(const wchar_t* path) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  return chdir(native->c_str()) == 0 || FailFromErrno();
+}
+
 uint32_t GetCurrentDirectoryW(uint32_t bufferUnits, wchar_t* buffer) {
   std::optional<std::string> folder = CurrentDirectoryBytes();
   if (!folder) return 0;
   std::optional<std::wstring> wide = WideFromNative(*folder);
   return wide ? DeliverText(*wide, bufferUnits, buffer) : 0;
+}
+
+namespace {
+
+// The path itself, or the nearest folder above it that exists: volumes are asked about files
+// that are yet to be made.
+std::string NearestExistingPath(std::string native) {
+  struct stat status;
+  while (!native.empty() && stat(native.c_str(), &status) != 0) {
+    size_t separator = native.find_last_of('/');
+    if (separator == std::string::npos) return ".";
+    native.resize(separator == 0 ? 1 : separator);
+  }
+  return native.empty() ? "." : native;
+}
+
+}  // namespace
+
+std::wstring CreatePrivateFolder(const wchar_t* pathTemplate) {
+  std::optional<std::string> native = NativePath(pathTemplate);
+  if (!native) return {};
+  if (!mkdtemp(native->data())) {
+    SetLastErrorFromErrno();
+    return {};
+  }
+  std::optional<std::wstring> wide = WideFromNative(*native);
+  if (!wide) rmdir(native->c_str());
+  return wide.value_or(std::wstring());
+}
+
+bool RemoveDirectoryW(const wchar_t* path) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  return rmdir(native->c_str()) == 0 || FailFromErrno();
+}
+
+bool GetDiskFreeSpaceExW(const wchar_t* path, uint64_t* freeBytesAvailable) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  struct statvfs volume;
+  if (statvfs(NearestExistingPath(*native).c_str(), &volume) != 0) return FailFromErrno();
+  *freeBytesAvailable = static_cast<uint64_t>(volume.f_bavail) * volume.f_frsize;
+  return true;
+}
+
+bool GetVolumeMaxFileSize(const wchar_t* path, uint64_t* largest) {
+  std::optional<std::string> native = NativePath(path);
+  if (!native) return false;
+  std::string existing = NearestExistingPath(*native);
+  struct statfs volume;
+  if (statfs(existing.c_str(), &volume) != 0) return FailFromErrno();
+  if (volume.f_type == kFatMagic) {
+    *largest = 0xFFFFFFFF;
+    return true;
+  }
+  long bits = pathconf(existing.c_str(), _PC_FILESIZEBITS);
+  *largest = bits >= 64 || bits <= 0 ? 0x7FFFFFFFFFFFFFFF : (uint64_t{1} << (bits - 1)) - 1;
+  return true;
+}
+
+std::wstring GetTempPathW() {
+  const char* variable = std::getenv("TMPDIR");
+  std::string folder = variable && *variable == '/' ? variable : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return PathFromUtf8(folder).value_or(L"/tmp/");
 }
 
 bool PathEntryExists(const wchar_t* path) {

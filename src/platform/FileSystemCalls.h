@@ -8,6 +8,7 @@
 // Names are wide text and reach the kernel as UTF-8 (PathEncoding.h). POSIX has no share modes:
 // the share argument is accepted and files are not locked against other openers.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -30,6 +31,14 @@ enum CreationDisposition : uint32_t {
 constexpr uint32_t kFileAttributeReadOnly = 0x1;
 constexpr uint32_t kFileAttributeDirectory = 0x10;
 constexpr uint32_t kFileAttributeNormal = 0x80;
+// A scratch file: created for its owner alone (mode 0600), whatever the umask would allow.
+constexpr uint32_t kFileAttributeTemporary = 0x100;
+// A symbolic link in the file's place is refused rather than followed.
+constexpr uint32_t kFileFlagOpenReparsePoint = 0x00200000;
+// Transfers bypass the page cache (O_DIRECT): whole sectors at sector offsets from aligned memory.
+// Where the file system refuses that (tmpfs), the file is opened buffered instead, which accepts
+// the same transfers; IsUnbufferedHandle tells which one was given.
+constexpr uint32_t kFileFlagNoBuffering = 0x20000000;
 constexpr uint32_t kFileFlagSequentialScan = 0x08000000;
 constexpr uint32_t kFileFlagRandomAccess = 0x10000000;
 constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
@@ -59,6 +68,33 @@ bool CloseHandle(FileHandle file);
 
 bool DeleteFileW(const wchar_t* path);
 
+// Transfers at an absolute offset, leaving the handle's position alone; the same answers as
+// ReadFile and WriteFile.
+bool ReadFileAt(FileHandle file, void* buffer, uint32_t length, uint64_t offset, uint32_t* read);
+bool WriteFileAt(FileHandle file, const void* buffer, uint32_t length, uint64_t offset,
+                 uint32_t* written);
+// The file is cut or extended with zeros to size.
+bool SetFileSize(FileHandle file, uint64_t size);
+// Whether the handle bypasses the page cache (kFileFlagNoBuffering was granted).
+bool IsUnbufferedHandle(FileHandle file);
+// The offset alignment (bytes) that unbuffered transfers on this file need; 0 when the system
+// does not tell.
+uint32_t GetUnbufferedAlignment(FileHandle file);
+uint32_t GetPageSize();
+
+// A new folder of a unique name that only its owner can enter (mode 0700), made from a template
+// that ends in six X characters, which are replaced; the folder's path, or empty on failure.
+std::wstring CreatePrivateFolder(const wchar_t* pathTemplate);
+// Removes an empty folder.
+bool RemoveDirectoryW(const wchar_t* path);
+// The bytes available to an unprivileged caller on the volume of the path (the nearest existing
+// folder above it when it does not exist yet).
+bool GetDiskFreeSpaceExW(const wchar_t* path, uint64_t* freeBytesAvailable);
+// The largest file the volume of the path can hold; false when the volume cannot be asked.
+bool GetVolumeMaxFileSize(const wchar_t* path, uint64_t* largest);
+// The folder for scratch files (TMPDIR, else /tmp), with a trailing separator.
+std::wstring GetTempPathW();
+
 // kFileAttributeDirectory, kFileAttributeReadOnly (no write permission for anyone) or
 // kFileAttributeNormal; kInvalidFileAttributes on failure.
 uint32_t GetFileAttributesW(const wchar_t* path);
@@ -72,6 +108,7 @@ bool SetFileAttributesW(const wchar_t* path, uint32_t attributes);
 // written (without the terminator), the units needed (with it) when bufferUnits is too small, or
 // 0 on failure. The file need not exist.
 uint32_t GetFullPathNameW(const wchar_t* path, uint32_t bufferUnits, wchar_t* buffer);
+bool SetCurrentDirectoryW(const wchar_t* path);
 // The current folder, with the same answers.
 uint32_t GetCurrentDirectoryW(uint32_t bufferUnits, wchar_t* buffer);
 

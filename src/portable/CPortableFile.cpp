@@ -1,15 +1,19 @@
 #include "portable/CPortableFile.h"
 
 #include <new>
+#include <string_view>
 
 #include "platform/FileSystemCalls.h"
 #include "portable/CPortableBaseWinPFile.h"
+#include "portable/CPortableUnBufWinPFile.h"
 #include "portable/CPortableWinPFile.h"
+#include "portable/CWindowsDirEntry.h"
+#include "portable/DirectorySearch.h"
 #include "portable/IPortableFileErrorSink.h"
 #include "portable/PathNames.h"
 
 uint32_t MapPortableOpenMode(uint32_t openMode) {
-  switch (openMode & ~kPortableOpenUnbuffered) {
+  switch (openMode & ~(kPortableOpenUnbuffered | kPortableOpenPrivateNew)) {
     case kPortableOpenRead: return kWinOpenRead;
     case kPortableOpenWrite: return kWinOpenWrite;
     case kPortableOpenReadWrite: return kWinOpenReadWrite;
@@ -21,6 +25,15 @@ CPortableFile::CPortableFile(const wchar_t* path, uint32_t openMode) { SetPath(p
 
 CPortableFile::~CPortableFile() = default;
 
+CPortableFile& CPortableFile::operator=(const CPortableFile& other) {
+  if (this != &other) {
+    m_path = other.m_path;
+    m_openMode = other.m_openMode;
+    m_implementation.reset();
+  }
+  return *this;
+}
+
 void CPortableFile::SetPath(const wchar_t* path, uint32_t openMode) {
   m_path = MakeFullPathName(path);
   m_openMode = openMode;
@@ -29,12 +42,17 @@ void CPortableFile::SetPath(const wchar_t* path, uint32_t openMode) {
 
 PFile* CPortableFile::CreateImplementation() {
   if (m_implementation) return m_implementation.get();
-  // Unbuffered files are not available on this system; such a file has no implementation
-  // and answers kFileErrorUnsupported.
-  if (m_openMode & kPortableOpenUnbuffered) return nullptr;
   try {
-    m_implementation = std::make_unique<CPortableWinPFile>(
-        m_path.GetString(), MapPortableOpenMode(m_openMode), GetPortableFileErrorSink());
+    uint32_t mode = MapPortableOpenMode(m_openMode);
+    if (m_openMode & kPortableOpenUnbuffered) {
+      uint32_t flags =
+          m_openMode & kPortableOpenPrivateNew ? CPortableUnBufWinPFile::kFlagPrivateNew : 0;
+      m_implementation = std::make_unique<CPortableUnBufWinPFile>(m_path.GetString(), mode, flags,
+                                                                   GetPortableFileErrorSink());
+    } else {
+      m_implementation =
+          std::make_unique<CPortableWinPFile>(m_path.GetString(), mode, GetPortableFileErrorSink());
+    }
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -127,3 +145,35 @@ int CPortableFile::IsDirectory() const {
 }
 
 int CPortableFile::Exists() const { return platform::PathEntryExists(m_path.GetString()) ? 1 : 0; }
+
+CDirEntry* CPortableFile::CreateDirEntry(const wchar_t* pattern, uint32_t reserved,
+                                         uint32_t required, uint32_t excluded,
+                                         uint32_t flags) const {
+  try {
+    return new CWindowsDirEntry(m_path.GetString(), pattern, reserved, required, excluded, flags);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+int CPortableFile::GetStatus(FileStatusRecord* status) const {
+  if (!status) return 0;
+  std::unique_ptr<CDirEntry> search(OpenDirSearch(m_path.GetString(), 0, 0, 0, 0));
+  if (!search) return 0;
+  // The name is searched as a pattern; only the entry of exactly this name is this path's.
+  CBasicString<wchar_t> name = GetPathComponent(m_path.GetString(),
+                                                CountPathComponents(m_path.GetString()) - 1);
+  for (; search->IsValid(); search->MoveNext()) {
+    FileStatusRecord found = search->GetStatus();
+    if (std::wstring_view(found.name.GetString()) == std::wstring_view(name.GetString())) {
+      *status = found;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+uint32_t CPortableFile::GetSize32() {
+  uint64_t size = 0;
+  return GetSize(&size) == 0 ? static_cast<uint32_t>(size) : 0xFFFFFFFF;
+}

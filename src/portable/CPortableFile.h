@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "portable/CBasicString.h"
+#include "portable/FileStatusRecord.h"
 #include "portable/PFile.h"
+
+class CDirEntry;
 
 // Open modes of a portable file.
 constexpr uint32_t kPortableOpenRead = 1;
@@ -11,8 +14,11 @@ constexpr uint32_t kPortableOpenRead = 1;
 constexpr uint32_t kPortableOpenWrite = 2;
 constexpr uint32_t kPortableOpenReadWrite = 4;
 constexpr uint32_t kPortableOpenUnbuffered = 8;
+// With kPortableOpenUnbuffered: the file is created anew for its owner alone (mode 0600); a name
+// that exists or a symbolic link in its place is refused. For scratch files.
+constexpr uint32_t kPortableOpenPrivateNew = 0x10;
 
-// The disk file's mode for a portable mode, the unbuffered flag ignored: read, write, read and
+// The disk file's mode for a portable mode, the unbuffered and private flags ignored: read, write, read and
 // write; 0 for every other value, which the disk file refuses when it opens.
 uint32_t MapPortableOpenMode(uint32_t openMode);
 
@@ -23,7 +29,8 @@ class CPortableFile : public PFile {
  public:
   CPortableFile(const wchar_t* path, uint32_t openMode);
   CPortableFile(const CPortableFile&) = delete;
-  CPortableFile& operator=(const CPortableFile&) = delete;
+  // Takes the other's path and mode; this file's disk file is closed and dropped.
+  CPortableFile& operator=(const CPortableFile& other);
   ~CPortableFile() override;
 
   // Drops the disk file (closing it); the next use makes one for the new path.
@@ -57,7 +64,17 @@ class CPortableFile : public PFile {
   int SetAttributes(uint32_t attributes) const;
   int IsDirectory() const;
   // 1 when a directory entry of the path's name exists (a dangling symbolic link included).
+  // Asked of the entry itself: nothing is enumerated and the current folder never changes.
   int Exists() const;
+  // A search over the entries of this path's folder; null when it cannot be made.
+  CDirEntry* CreateDirEntry(const wchar_t* pattern, uint32_t reserved, uint32_t required,
+                            uint32_t excluded, uint32_t flags) const;
+  // 1 with the record of the path's entry, 0 when there is none.
+  int GetStatus(FileStatusRecord* status) const;
+  CBasicString<wchar_t> GetPathString() const { return m_path; }
+  uint32_t GetOpenMode() const { return m_openMode; }
+  // The low 32 bits of the size, 0xFFFFFFFF when it cannot be asked.
+  uint32_t GetSize32();
 
  private:
   PFile* CreateImplementation();

@@ -64,10 +64,6 @@ struct ModeCase {
 constexpr Outcome kRefusedExisting{kErrorAccessDenied, "", kOldContent, kErrorAccessDenied,
                                    kOldContent};
 constexpr Outcome kRefusedMissing{kErrorAccessDenied, "", kMissing, kErrorAccessDenied, kMissing};
-constexpr Outcome kUnbufferedExisting{kFileErrorUnsupported, "", kOldContent,
-                                      kFileErrorUnsupported, kOldContent};
-constexpr Outcome kUnbufferedMissing{kFileErrorUnsupported, "", kMissing, kFileErrorUnsupported,
-                                     kMissing};
 
 const ModeCase kModeCases[] = {
     {1, {0, kOldContent, kOldContent, kErrorAccessDenied, kOldContent},
@@ -80,10 +76,13 @@ const ModeCase kModeCases[] = {
     {6, kRefusedExisting, kRefusedMissing},
     {7, kRefusedExisting, kRefusedMissing},
     {16, kRefusedExisting, kRefusedMissing},
-    {8, kUnbufferedExisting, kUnbufferedMissing},
-    {9, kUnbufferedExisting, kUnbufferedMissing},
-    {10, kUnbufferedExisting, kUnbufferedMissing},
-    {12, kUnbufferedExisting, kUnbufferedMissing},
+    // Unbuffered files answer a transfer their mode does not allow with kFileErrorUnsupported.
+    {8, kRefusedExisting, kRefusedMissing},
+    {9, {0, kOldContent, kOldContent, kFileErrorUnsupported, kOldContent},
+     {kErrorFileNotFound, "", kMissing, kFileErrorUnsupported, kMissing}},
+    {10, {kFileErrorUnsupported, "", "", 0, "new"}, {kFileErrorUnsupported, "", "", 0, "new"}},
+    {12, {0, kOldContent, kOldContent, 0, "new content"}, {0, "", "", 0, "new"}},
+    {24, kRefusedExisting, kRefusedMissing},
 };
 
 TEST_F(CPortableFileTest, OpenModes) {
@@ -115,7 +114,7 @@ TEST_F(CPortableFileTest, OpenModes) {
 }
 
 TEST_F(CPortableFileTest, MapsPortableModesToDiskModes) {
-  const std::pair<uint32_t, uint32_t> cases[] = {{1, 1}, {2, 2}, {4, 3}, {9, 1}, {10, 2}, {12, 3},
+  const std::pair<uint32_t, uint32_t> cases[] = {{1, 1}, {2, 2}, {4, 3}, {9, 1}, {10, 2}, {12, 3}, {28, 3},
                                                  {0, 0}, {3, 0}, {5, 0}, {7, 0}, {8, 0}, {16, 0}};
   for (auto [mode, mapped] : cases) EXPECT_EQ(MapPortableOpenMode(mode), mapped) << mode;
 }
@@ -393,24 +392,6 @@ TEST_F(CPortableFileTest, KeepsTheFullPathName) {
   ASSERT_EQ(WriteText(file, "g"), 0u);
   file.Close();
   EXPECT_EQ(ReadFileBytes(Native("g")), "g");
-}
-
-TEST_F(CPortableFileTest, UnbufferedModeHasNoImplementationYet) {
-  CPortableFile file(Wide(L"f").c_str(), kPortableOpenRead | kPortableOpenUnbuffered);
-  EXPECT_EQ(file.GetLastError(), kFileErrorUnsupported);
-  EXPECT_EQ(file.GetImplementationError(), kFileErrorUnsupported);
-  EXPECT_EQ(file.Clone(), nullptr);
-  EXPECT_EQ(std::wstring(file.GetPath()), Wide(L"f"));
-  uint64_t value = 0;
-  EXPECT_EQ(file.GetSize(&value), kFileErrorUnsupported);
-  EXPECT_EQ(file.GetPosition(&value), kFileErrorUnsupported);
-  EXPECT_EQ(file.Seek(kSeekNone, 0), kFileErrorUnsupported);
-  EXPECT_EQ(file.Truncate(), kFileErrorUnsupported);
-  EXPECT_EQ(file.Close(), kFileErrorUnsupported);
-  EXPECT_EQ(file.Delete(), kFileErrorUnsupported);
-  VolumeInfoRecord volume = file.GetVolumeInfo();
-  EXPECT_EQ(volume.kind, VolumeInfoRecord::kUnknown);
-  EXPECT_EQ(volume.letter, 0);
 }
 
 TEST_F(CPortableFileTest, VolumeOfADiskFileIsUnknownWithoutDrives) {
