@@ -63,8 +63,10 @@ TEST(KeyGeneration, TheHostCanStopIt) {
     const char* name;
     uint32_t refuseByteAt, refuseProgressAt;
   };
+  // The thread draws at least 256 bytes and each byte served is followed by a report, so the
+  // hundredth report comes before the key is done however fast the thread computes.
   for (const Case& c : {Case{"first progress report refused", 0, 1}, Case{"fifth byte refused", 5, 0},
-                        Case{"progress refused midway", 0, 300}}) {
+                        Case{"progress refused midway", 0, 100}}) {
     HostSource source(c.refuseByteAt, c.refuseProgressAt);
     KVLDRMServices::IPublicKey* publicKey = reinterpret_cast<KVLDRMServices::IPublicKey*>(1);
     KVLDRMServices::IPrivateKey* privateKey = reinterpret_cast<KVLDRMServices::IPrivateKey*>(1);

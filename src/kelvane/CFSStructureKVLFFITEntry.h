@@ -1,0 +1,19 @@
+#pragma once
+#include "udf/model/CFSStructureUDF.h"
+
+namespace udf {
+
+class CFSStructureKVLFileExtent;
+
+// One protected file's line in the file table.
+class CFSStructureKVLFFITEntry : public CFSStructureUDF {
+ public:
+  explicit CFSStructureKVLFFITEntry(const CFSStructureKVLFileExtent* extent);
+  int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
+  bool Write(const IPositionManager& pm, IDataReceiver& receiver, int64_t blockSize) override;
+
+ private:
+  const CFSStructureKVLFileExtent* m_extent;
+};
+
+}  // namespace udf
