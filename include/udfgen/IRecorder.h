@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class CBuffer;
 class ISessionObject;
 
 // The target drive as the generator sees it.
@@ -29,4 +30,9 @@ class IRecorder {
   // 0 on success, with the status of the disc as the drive reports it (3: neither empty, appendable
   // nor complete, which a randomly writable disc answers).
   virtual int GetDiscStatus(uint32_t* status, uint32_t which) = 0;
+  // Reads count sectors from firstSector into buffer, whose size in use the drive sets to the
+  // bytes it read; 0 on success. A drive that cannot read answers -1086, not supported.
+  virtual int ReadSectors(CBuffer* /*buffer*/, uint32_t /*firstSector*/, uint32_t /*count*/) {
+    return -1086;
+  }
 };

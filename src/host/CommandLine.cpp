@@ -37,13 +37,15 @@ constexpr std::array kPartitionTypes{
 
 constexpr std::array kSpecialModes{
     NamedCode{"None", 0, ""},
-    NamedCode{"DVDVideo", 1, "DVD-Video file alignment is not built"},
+    NamedCode{"DVDVideo", 1, ""},
     NamedCode{"DVDPlusVR", 2, ""},
     NamedCode{"DVDMinusVR", 3, ""},
     NamedCode{"BD_VIDEO", 4, ""},
     NamedCode{"BD_VIDEO_BDR_LOW", kBdrLowMode, ""},
     NamedCode{"HDDVDVideoVR", 7, ""},
 };
+
+constexpr uint32_t kDvdVideoMode = 1;
 
 constexpr std::string_view kIsoBridgeMissing = "the ISO 9660 bridge is not built";
 
@@ -160,7 +162,9 @@ class Parser {
       case kDumpOption: options.dump = true; break;
       case kAddSessionOption: options.addSession = true; break;
       case kIsoBridgeOption: return Refusal(NotBuiltYet("--iso-bridge", kIsoBridgeMissing));
-      case kRevisionOption: return Code(code, kRevisions, &options.revisionIndex);
+      case kRevisionOption:
+        m_revisionGiven = true;
+        return Code(code, kRevisions, &options.revisionIndex);
       case kPartitionOption: return Code(code, kPartitionTypes, &options.partitionType);
       case kSpecialModeOption: return Code(code, kSpecialModes, &options.specialMode);
       case kMediumOption: return Medium();
@@ -203,12 +207,15 @@ class Parser {
       return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r");
     if (m_result.options.specialMode == kBdrLowMode && m_result.options.addSession)
       return Refusal("--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW");
+    // Players read DVD-Video discs in UDF 1.02 only.
+    if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
   }
 
   int m_argc;
   char** m_argv;
   CommandLine m_result;
+  bool m_revisionGiven = false;
 };
 
 }  // namespace
@@ -221,7 +228,7 @@ std::string UsageText() {
           "Makes a UDF image file of the folder's files and folders.\n\n"
           "  -o, --output=IMAGE        the image file to write\n"
           "      --revision=REVISION   UDF revision: "
-       << NameList(kRevisions) << " (default 2.01)\n"
+       << NameList(kRevisions) << " (default 2.01; 1.02 for DVDVideo)\n"
        << "      --partition=TYPE      partition type (default physical): " << Availability(kPartitionTypes)
        << "\n"
           "      --medium=MEDIUM       the medium the image is laid out for (default "

@@ -11,6 +11,7 @@
 #include "host/CHostProgress.h"
 #include "host/CSimulatedRecorder.h"
 #include "host/ErrorListText.h"
+#include "host/DvdVideoFileOrder.h"
 #include "host/FileReadAhead.h"
 #include "host/ImagePath.h"
 #include "host/Interruption.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr uint32_t kBlockSize = CSimulatedRecorder::kBlockSize;
 constexpr int kLackOfCapacity = -4;
+// The host code of the special mode "DVDVideo".
+constexpr uint32_t kDvdVideoMode = 1;
 
 struct GeneratorDeleter {
   void operator()(CGenerator* generator) const { delete generator; }
@@ -95,6 +98,7 @@ bool ImageMaker::ReadSource() {
   }
   m_imagePath = image.resolved;
   m_contents = SourceFolderReader(*m_root).Read();
+  if (m_options.specialMode == kDvdVideoMode) PutDvdVideoFilesInPlayOrder(m_contents);
   for (const std::string& warning : m_contents.warnings) Warning(warning);
   for (const std::string& error : m_contents.errors) Error(error);
   if (!m_contents.errors.empty() || InterruptSignal() != 0) return false;

@@ -45,8 +45,14 @@ TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
   EXPECT_EQ(parsed.options.sourceFolder, "folder");
 }
 
+TEST(CommandLine, DvdVideoIsUdf102UnlessARevisionIsGiven) {
+  EXPECT_EQ(Parse({"--special-mode", "DVDVideo", "f", "-o", "i"}).options.revisionIndex, 0u);
+  EXPECT_EQ(Parse({"--revision", "2.01", "--special-mode", "DVDVideo", "f", "-o", "i"}).options.revisionIndex, 2u);
+  EXPECT_EQ(Parse({"f", "-o", "i"}).options.revisionIndex, 2u);
+}
+
 TEST(CommandLine, SpecialModesMapToTheHostCodes) {
-  for (auto [text, code] : {std::pair{"None", 0u}, {"DVDPlusVR", 2u}, {"dvdminusvr", 3u}, {"BD_VIDEO", 4u},
+  for (auto [text, code] : {std::pair{"None", 0u}, {"DVDVideo", 1u}, {"DVDPlusVR", 2u}, {"dvdminusvr", 3u}, {"BD_VIDEO", 4u},
                             {"HDDVDVideoVR", 7u}}) {
     CommandLine parsed = Parse({"--special-mode", text, "f", "-o", "i"});
     ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << text << ": " << parsed.problem;
@@ -95,7 +101,6 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
       {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
       {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
-      {{"--special-mode", "DVDVideo", "f", "-o", "i"}, "--special-mode DVDVideo: not available yet"},
       {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r"},
       {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "--add-session", "f", "-o", "i"},
        "--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW"},

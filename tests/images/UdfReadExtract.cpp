@@ -1,5 +1,5 @@
 // A second reader for the image tests, on libudfread: lists every folder and file of a UDF
-// image ("d PATH", "f PATH SIZE") and copies the files into a folder, so that the test can
+// image ("d PATH", "f PATH SIZE at FIRST-BLOCK") and copies the files into a folder, so that the test can
 // compare the tree with its source.
 #include <udfread/udfread.h>
 
@@ -26,7 +26,9 @@ bool ExtractFile(udfread* reader, const std::string& path, const std::filesystem
   std::unique_ptr<UDFFILE, FileCloser> file(udfread_file_open(reader, path.c_str()));
   if (!file) return false;
   int64_t size = udfread_file_size(file.get());
-  std::printf("f %s %lld\n", path.c_str(), static_cast<long long>(size));
+  // Where the file's data begins, for tests that check where files lie.
+  const uint32_t firstBlock = size > 0 ? udfread_file_lba(file.get(), 0) : 0;
+  std::printf("f %s %lld at %u\n", path.c_str(), static_cast<long long>(size), firstBlock);
   std::ofstream out(target, std::ios::binary);
   std::vector<char> buffer(1 << 20);
   int64_t copied = 0;

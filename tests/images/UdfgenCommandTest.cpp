@@ -257,10 +257,10 @@ TEST_F(UdfgenCommand, ThreadsTheSystemRefusesNeitherAbortTheRunNorLoseFiles) {
 }
 
 TEST_F(UdfgenCommand, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
-  const CommandResult made = Udfgen("--special-mode DVDVideo " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
+  const CommandResult made = Udfgen("--revision 3.00 " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
   EXPECT_EQ(made.exitCode, 2);
   EXPECT_EQ(made.output,
-            "udfgen: --special-mode DVDVideo: not available yet: DVD-Video file alignment is not built\n"
+            "udfgen: --revision: unknown value '3.00' (expected one of 1.02, 1.50, 2.00, 2.01, 2.50, 2.60)\n"
             "Try 'udfgen --help' for more information.\n");
   const CommandResult help = Udfgen("--help");
   EXPECT_EQ(help.exitCode, 0);

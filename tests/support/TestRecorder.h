@@ -1,4 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cstring>
+
+#include "portable/CBuffer.h"
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +26,10 @@ class TestRecorder : public IRecorder {
   // Answers of GetProperty; an id not listed answers -1086, not supported.
   std::map<uint32_t, int> propertyAnswers;
   std::map<uint32_t, uint64_t> values;
+  // The pair GetProperty hands back for an id (the layer break: last block of the first layer,
+  // first of the second), and the ids asked with the pair's preloaded first value.
+  std::map<uint32_t, std::pair<int32_t, int32_t>> propertyPairs;
+  std::vector<std::pair<uint32_t, int32_t>> propertyQueries;
   std::map<uint32_t, std::string> infoTexts;
   int profileAnswer = -1;
   uint32_t profile = 0;
@@ -32,6 +40,12 @@ class TestRecorder : public IRecorder {
   TestTrackMedium* trackMedium = nullptr;
   // What SetProperty answers.
   int setPropertyAnswer = 0;
+  // ReadSectors fills sector s with the byte SectorByte(s); a readAnswer other than 0 fails the
+  // read, and readLimit sectors (when not negative) make it short.
+  int readAnswer = 0;
+  int64_t readLimit = -1;
+  std::vector<std::pair<uint32_t, uint32_t>> reads;
+  static unsigned char SectorByte(uint32_t sector) { return static_cast<unsigned char>(sector * 7 + 1); }
 
   std::vector<std::pair<uint32_t, uint32_t>> optionsSet;
   std::vector<std::pair<uint32_t, void*>> propertiesSet;
@@ -59,8 +73,14 @@ class TestRecorder : public IRecorder {
     *start = sessionStart;
     return 0;
   }
-  int GetProperty(uint32_t id, int32_t*) override {
+  int GetProperty(uint32_t id, int32_t* pair) override {
+    if (pair) propertyQueries.emplace_back(id, pair[0]);
     auto found = propertyAnswers.find(id);
+    const auto values = propertyPairs.find(id);
+    if (pair && values != propertyPairs.end()) {
+      pair[0] = values->second.first;
+      pair[1] = values->second.second;
+    }
     return found == propertyAnswers.end() ? kNotSupported : found->second;
   }
   int GetValue(uint32_t id, uint64_t* value) override {
@@ -72,6 +92,17 @@ class TestRecorder : public IRecorder {
   int SetProperty(uint32_t id, void* object) override {
     propertiesSet.emplace_back(id, object);
     return setPropertyAnswer;
+  }
+  int ReadSectors(CBuffer* buffer, uint32_t first, uint32_t count) override {
+    reads.emplace_back(first, count);
+    if (readAnswer != 0) return readAnswer;
+    const uint32_t delivered =
+        readLimit >= 0 ? std::min<uint32_t>(count, static_cast<uint32_t>(readLimit)) : count;
+    if (uint64_t{delivered} * 2048 > buffer->GetCapacity()) return -1;
+    for (uint32_t sector = 0; sector < delivered; ++sector)
+      std::memset(buffer->GetData() + sector * 2048, SectorByte(first + sector), 2048);
+    buffer->SetSize(delivered * 2048);
+    return 0;
   }
   int SetOption(uint32_t id, uint32_t value) override {
     optionsSet.emplace_back(id, value);

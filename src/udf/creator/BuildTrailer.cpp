@@ -2,6 +2,8 @@
 
 #include "udf/model/CFSStructureAVDP.h"
 #include "udf/model/CFSStructureComposite.h"
+#include "udf/model/CFSStructureLJRRemapECC.h"
+#include "vexaerr/DiscMediaType.h"
 #include "udf/creator/CreatorLayoutRules.h"
 #include "udf/creator/CreatorPaddings.h"
 #include "udf/creator/CreateVATICBEntry.h"
@@ -45,12 +47,39 @@ void AddVirtualAnchorRun(CFSStructureComposite& trailer, int64_t runLength,
   }
 }
 
+bool RemapsAnchors(const GeneratorParameters& parameters) {
+  return parameters.ljr && parameters.discTypeMask == kMediumDvdRDl &&
+         parameters.sessionStart.GetSector() > 0;
+}
+
+void AddRemaps(CFSStructureComposite& trailer, const GeneratorParameters& parameters,
+               const CreatorLayoutRules& rules, CFSStructureVDS* mainSequence,
+               CFSStructureVDS* reserveSequence, const VirtualTrailer* virtualTrailer,
+               std::vector<IFSStructureUDF*>* remaps) {
+  const int64_t anchors = virtualTrailer ? 2 : 3;
+  auto add = [&](IFSStructureUDF* structure, bool repeat) {
+    auto* remap =
+        new CFSStructureLJRRemapECC(structure, rules.eccBlockLength, rules.blockSize, repeat);
+    trailer.Add(remap);
+    if (remaps) remaps->push_back(remap);
+  };
+  for (int64_t index = 0; index < anchors; ++index)
+    add(new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence), false);
+  if (virtualTrailer) {
+    add(CreateVATICBEntry(virtualTrailer->physicalPartition, parameters,
+                          FileEntryTimes::AllAt(parameters.preparationTime),
+                          virtualTrailer->uniqueId, virtualTrailer->vat),
+        true);
+  }
+}
+
 }  // namespace
 
 void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
                   const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
                   CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
-                  IFSStructureUDF* secondSparingTable, const VirtualTrailer* virtualTrailer) {
+                  IFSStructureUDF* secondSparingTable, const VirtualTrailer* virtualTrailer,
+                  std::vector<IFSStructureUDF*>* remaps) {
   const int64_t blockSize = rules.blockSize;
   if (rules.specialMode != kModeDVDVideo) trailer->Add(reserveSequence);
   if (virtualTrailer) {
@@ -62,6 +91,8 @@ void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailer
     AddBoundaryPadding(*trailer, blockSize);
   }
   AddBoundaryPadding(*trailer, rules.eccBlockLength * blockSize);
+  if (RemapsAnchors(parameters))
+    AddRemaps(*trailer, parameters, rules, mainSequence, reserveSequence, virtualTrailer, remaps);
   if (virtualTrailer) {
     AddVirtualAnchorRun(*trailer, AnchorRunLength(rules), parameters, rules, mainSequence,
                         reserveSequence, *virtualTrailer);

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 
@@ -26,10 +27,14 @@ struct VirtualTrailer {
 // block, then the run of anchors whose last E (the ECC block length) make up "Trailer (last ECC
 // block)". The run is 256 + E anchors long, 256 in the pseudo-overwrite modes, so that an anchor
 // lies 256 blocks before the end of the volume and one in its last block.
+// A later session on a dual-layer DVD-R written with layer jumps also gets, in front of the run,
+// the ECC blocks that the drive remaps to the medium's anchor sectors: three of anchors, or two
+// and one of the table's entry for a virtual partition. They are appended to remaps as well.
 void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
                   const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
                   CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
                   IFSStructureUDF* secondSparingTable,
-                  const VirtualTrailer* virtualTrailer = nullptr);
+                  const VirtualTrailer* virtualTrailer = nullptr,
+                  std::vector<IFSStructureUDF*>* remaps = nullptr);
 
 }  // namespace udf

@@ -7,6 +7,7 @@
 
 #include "portable/CTextError.h"
 #include "udf/creator/CreatorResult.h"
+#include "udf/creator/PlaceFixedAddressFiles.h"
 #include "udf/creator/PowTrackRecord.h"
 #include "udf/creator/PowTrackUsage.h"
 #include "udf/model/BoundaryPadding.h"
@@ -19,7 +20,6 @@
 #include "udf/model/StructureBlocks.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/settings/ParameterRules.h"
-#include "udfgen/CFileItem.h"
 #include "udfgen/IRecorder.h"
 #include "udfgen/ISessionObject.h"
 #include "vexaerr/CVexaErrorList.h"
@@ -122,15 +122,6 @@ PowTracks MakeTracks(IStructureTree* tree, ISerialisationProgress* progress,
   return tracks;
 }
 
-// Files that must begin at a given block are not placed in these modes: refusing them is
-// better than writing them where their host does not expect them.
-bool HasFixedAddressFiles(const CreatorResult& r) {
-  if (r.data->IsEmpty() || r.fileExtents.empty()) return false;
-  CFileItem* first = r.fileExtents.front().first;
-  uint32_t start = 0;
-  return first && first->GetDataState(&start) != CFileItem::kNewData;
-}
-
 // An empty medium is one open track from block 0 on with nothing written.
 bool IsEmptyMedium(ISessionObject* session, int64_t capacity, PowTrackRecord* track) {
   if (session->GetTrackCount() != 1 || !IsTrackOpen(session, 0)) return false;
@@ -184,7 +175,6 @@ int ComposePOWFirstSession(CFSStructureComposite* fileSystem, ISerialisationProg
   // Every answer is checked before the first reservation: a reservation cannot be taken back.
   PowTrackRecord medium;
   if (!IsEmptyMedium(session, capacity, &medium)) return kPowNotUsable;
-  if (HasFixedAddressFiles(*result)) return kPowNotUsable;
 
   int64_t a1 = 0;
   int64_t last = 0;
@@ -204,6 +194,7 @@ int ComposePOWFirstSession(CFSStructureComposite* fileSystem, ISerialisationProg
   if (!ReserveTrackChecked(session, kFromEnd, kDataTrack, rest, placement.Blocks(trailerTrack),
                            &a3, &b3))
     return kPowRefused;
+  PlaceFixedAddressFiles(a2, pm, parameters, result);
   if (placement.Blocks(tracks.data) > b3 - a2 + 1) return kPowNoCapacity;
 
   fileSystem->Add(tracks.volumeStructure);

@@ -11,12 +11,15 @@
 #include "udf/model/CFSStructureSpaceBitmap.h"
 #include "udf/model/CFSStructureVMSInfo.h"
 #include "udf/model/CFileItemDataSource.h"
+#include "portable/CTextError.h"
 #include "udf/creator/CreatorLayoutRules.h"
+#include "udf/creator/DVDVideoAligner.h"
 #include "udf/creator/CreatorPaddings.h"
 #include "udf/creator/CreatorRefusal.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/descriptors/RemainingExtentLength.h"
 #include "udfgen/CFileItem.h"
+#include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
 
@@ -69,6 +72,36 @@ bool HasPlaceableSize(const FileDataScope& scope, CFileItem* item) {
   return true;
 }
 
+// The padding that puts a DVD-Video file where its information files say. A file that cannot
+// lie there fails the image: a disc whose files are elsewhere would not play.
+bool AlignDvdVideoFile(const FileDataScope& scope, CFileItem* item) {
+  std::wstring log;
+  CFSStructureCompositeP* alignment =
+      scope.aligner->Align(item, scope.physicalPartition, scope.tree, scope.serialisationProgress,
+                           scope.rules->blockSize, &log);
+  if (scope.alignmentLog) *scope.alignmentLog += log;
+  if (alignment) {
+    scope.data->Add(alignment);
+    MarkFree(scope, alignment);
+  }
+  if (scope.aligner->Refusal().empty()) return true;
+  return RefuseInCreator(L"UDF creator: the DVD-Video file " + QuoteItemName(item->GetName()) +
+                             L" cannot be placed where the information files say: " +
+                             scope.aligner->Refusal(),
+                         __LINE__);
+}
+
+// Hosts tell the alignment log apart by its source and line, as they always have.
+void ReportAlignmentLog(const std::wstring& log) {
+  if (log.empty()) return;
+  constexpr int32_t kLogLine = 1048;
+  constexpr uint32_t kHidden = 1;
+  constexpr uint32_t kNotFatal = 0;
+  constexpr uint32_t kLogIconResource = 32513;
+  ERRAdd(CTextError(log.c_str(), L"UDFCreator", kLogLine, kHidden, nullptr, kNotFatal,
+                    kLogIconResource));
+}
+
 bool PlaceItem(const FileDataScope& scope, CFileItem* item,
                std::unordered_set<CFileItem*>& placed) {
   // A chain that comes back to an item would never end, and an item placed twice would give its
@@ -85,7 +118,11 @@ bool PlaceItem(const FileDataScope& scope, CFileItem* item,
   }
   if (!HasPlaceableSize(scope, item)) return false;
   CFSStructureFE* entry = found->second;
-  if (IsRealTimeEntry(scope, entry)) AddRealTimeAlignment(scope);
+  if (scope.aligner) {
+    if (!AlignDvdVideoFile(scope, item)) return false;
+  } else if (IsRealTimeEntry(scope, entry)) {
+    AddRealTimeAlignment(scope);
+  }
   return AddFileDataExtents(scope, item, entry);
 }
 
@@ -116,8 +153,13 @@ void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t 
 bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB) {
   std::unordered_set<CFileItem*> placed;
   placed.reserve(scope.newEntries->size());
-  return PlaceFileData(scope, listB, placed) && PlaceFileData(scope, listA, placed) &&
-         EveryItemPlaced(scope, placed);
+  std::wstring log;
+  FileDataScope logging = scope;
+  logging.alignmentLog = &log;
+  const bool complete = PlaceFileData(logging, listB, placed) &&
+                        PlaceFileData(logging, listA, placed) && EveryItemPlaced(logging, placed);
+  ReportAlignmentLog(log);
+  return complete;
 }
 
 bool PlaceFileData(const FileDataScope& scope, CFileItem* list,

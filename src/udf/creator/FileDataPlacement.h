@@ -1,12 +1,14 @@
 #pragma once
 #include <boost/shared_ptr.hpp>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "udf/creator/CreatorResult.h"
 #include "udf/creator/CreatorWalkContext.h"
 
 class CFileItem;
+class DVDVideoAligner;
 class GeneratorParameters;
 
 namespace udf {
@@ -40,6 +42,10 @@ struct FileDataScope {
   // Shared by every file-item source of the image, so that a file cut into several extents is
   // opened once while they are written one after the other.
   std::shared_ptr<CItemFileHolder> fileHolder;
+  // Pads the files of a VIDEO_TS folder to where its information files say; may be null.
+  DVDVideoAligner* aligner = nullptr;
+  // Collects the aligner's log while the lists are placed.
+  std::wstring* alignmentLog = nullptr;
   // Takes the extent of the parameters' "VMS Rollback File"; may be null.
   CFSStructureVMSInfo* multisessionInfo = nullptr;
 };

@@ -13,12 +13,15 @@
 #include "udf/model/CFSStructurePad.h"
 #include "udf/model/CFSStructureSpaceBitmap.h"
 #include "udf/creator/CreatorResult.h"
+#include "udf/creator/DvdVideoLayerBreak.h"
 #include "udf/model/FixedPadding.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/model/IPositionManager.h"
 #include "udf/model/IStructureTree.h"
 #include "udf/settings/IsTrailerAtMediumEnd.h"
 #include "udf/model/PadToAddress.h"
+#include "udf/creator/PlaceFixedAddressFiles.h"
+#include "udf/creator/SplitForSecondLayer.h"
 #include "udf/settings/ParameterRules.h"
 #include "udf/model/StructureBlocks.h"
 #include "udf/model/udf_exception.h"
@@ -94,10 +97,10 @@ void LayoutComposer::Compose() {
   if (!m_trailerAtEnd) m_newStructures->Add(m_trailerTrack);
   if (m_trackLayout) PlaceAfterDataTrack();
   PadVirtualTrailer();
-  RequireNoSecondLayer();
+  SplitSecondLayer();
   m_pm->InvalidateAt(m_result->spaceBitmapRegion);
   ListGroups();
-  RequireNoDvdVideoLayerBreak();
+  ChooseLayerBreak();
   RequireLayoutFits();
   ReportTransferItems();
 }
@@ -137,19 +140,9 @@ void LayoutComposer::BuildNewStructures() {
 void LayoutComposer::BuildDataTrack() {
   m_dataTrack = NewComposite(L"Data Track", {m_result->data});
   m_newStructures->Add(m_dataTrack);
-  RequireNoFixedAddressFiles();
+  PlaceFixedAddressFiles(GetStructureBlock(*m_dataTrack, *m_pm, m_blockSize), m_pm, m_parameters,
+                         m_result);
   m_regions->push_back(m_result->data);
-}
-
-// Files that must begin at a given block are not supported: refusing them is better than writing
-// them where their host does not expect them. Files that may lie anywhere need nothing here.
-void LayoutComposer::RequireNoFixedAddressFiles() const {
-  const FileExtentList& extents = m_result->fileExtents;
-  if (m_result->data->IsEmpty() || extents.empty()) return;
-  CFileItem* first = extents.front().first;
-  uint32_t start = 0;
-  if (!first || first->GetDataState(&start) == CFileItem::kNewData) return;
-  RaiseTeskerError(kSource, __LINE__, kInternalError);
 }
 
 // The technology's structures and reliability data are not supported: an image that the host
@@ -220,15 +213,17 @@ void LayoutComposer::PadVirtualTrailer() {
   AddPadding(m_result->freeSpace, new PadToAddress(kVirtualTrailerAddress));
 }
 
-// Splitting the structures at the layer break of a layer-jump medium is not supported. Without a
-// recorder no layer break is known, and the structures stay whole anyway.
-void LayoutComposer::RequireNoSecondLayer() const {
-  if (m_parameters->ljr && m_recorder) RaiseTeskerError(kSource, __LINE__, kInternalError);
+// Without a layer break that the drive names, the structures stay whole.
+void LayoutComposer::SplitSecondLayer() {
+  if (!m_parameters->ljr) return;
+  m_secondLayer = SplitForSecondLayer(m_newStructures, Blocks(m_result->volumeStructure),
+                                      *m_parameters, m_tree, m_pm, m_progress, m_recorder);
 }
 
 void LayoutComposer::ListGroups() {
   const CreatorResult& r = *m_result;
   m_groups->emplace_back(m_newStructures, 0, 1);
+  if (m_secondLayer) m_groups->back().structures.push_back(m_secondLayer);
   if (m_trackLayout) m_groups->emplace_back(m_afterDataTrack, 1, 1);
   if (r.multisessionRecognition) m_groups->emplace_back(r.multisessionRecognition, 1, 0);
   if (r.multisessionAnchor) m_groups->emplace_back(r.multisessionAnchor, 1, 0);
@@ -236,10 +231,10 @@ void LayoutComposer::ListGroups() {
   if (r.multisessionInfoSector) m_groups->emplace_back(r.multisessionInfoSector, 1, 0);
 }
 
-// Aligning DVD-Video files is not supported: a DVD-Video image whose files do not lie where its
-// information files say would not play.
-void LayoutComposer::RequireNoDvdVideoLayerBreak() const {
-  if (m_aligner) RaiseTeskerError(kSource, __LINE__, kInternalError);
+void LayoutComposer::ChooseLayerBreak() const {
+  if (!m_aligner) return;
+  ChooseDvdVideoLayerBreak(*m_aligner, *m_groups, m_pm, m_blockSize, m_parameters->totalCapacity,
+                           m_parameters->discTypeMask, m_recorder);
 }
 
 // Every group is written as one run from its first structure on. Runs that overlap would write

@@ -38,7 +38,6 @@ class LayoutComposer {
   void PlaceMultisessionSectors();
   void BuildNewStructures();
   void BuildDataTrack();
-  void RequireNoFixedAddressFiles() const;
   void RequireNoTechnology() const;
   void DecideTrailerPlace();
   void BuildTrailerTrack();
@@ -46,9 +45,10 @@ class LayoutComposer {
   void KeepAfterDataInDataTrack();
   void PlaceAfterDataTrack();
   void PadVirtualTrailer();
-  void RequireNoSecondLayer() const;
+  void SplitSecondLayer();
   void ListGroups();
-  void RequireNoDvdVideoLayerBreak() const;
+  // Moves the DVD-Video files to an ECC block, or to a layer break on a dual-layer disc.
+  void ChooseLayerBreak() const;
   void RequireLayoutFits() const;
   void ReportTransferItems() const;
 
@@ -78,6 +78,7 @@ class LayoutComposer {
   CFSStructureComposite* m_dataTrack = nullptr;
   CFSStructureComposite* m_trailerTrack = nullptr;
   CFSStructureComposite* m_afterDataTrack = nullptr;
+  CFSStructureComposite* m_secondLayer = nullptr;
   // The partition spans the medium and the structures are grouped into tracks.
   bool m_trackLayout = false;
   bool m_trailerAtEnd = false;

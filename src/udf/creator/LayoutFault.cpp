@@ -24,6 +24,14 @@ void RaiseLayoutFault(const std::string& text, const wchar_t* sourceFile, int32_
   throw std::invalid_argument(text);
 }
 
+void RaiseLayoutFault(const std::wstring& text, const wchar_t* sourceFile, int32_t line) {
+  ERRAdd(CTextError(text.c_str(), sourceFile, line, kShown, nullptr, kFatal, kErrorIconResource));
+  std::string narrow;
+  narrow.reserve(text.size());
+  for (const wchar_t c : text) narrow.push_back(c >= 0 && c < 0x80 ? static_cast<char>(c) : '?');
+  throw std::invalid_argument(narrow);
+}
+
 uint32_t RequireUint32(int64_t value, std::string_view what, std::string_view method,
                        const wchar_t* sourceFile, int32_t line) {
   if (value >= 0 && value <= std::numeric_limits<uint32_t>::max()) {

@@ -10,6 +10,10 @@ namespace udf {
 // the transfer items turn into a failure code. sourceFile and line name the raising point.
 [[noreturn]] void RaiseLayoutFault(const std::string& text, const wchar_t* sourceFile,
                                    int32_t line);
+// The same for a text that names host items, whose names need not be ASCII; the exception
+// carries the text with every character beyond ASCII as '?'.
+[[noreturn]] void RaiseLayoutFault(const std::wstring& text, const wchar_t* sourceFile,
+                                   int32_t line);
 
 // The value when a 32-bit descriptor field can hold it; else a layout fault naming what did
 // not fit, and where ("CFSStructureVDS::Write()").

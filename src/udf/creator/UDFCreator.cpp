@@ -54,12 +54,10 @@ constexpr uint32_t kLongAllocationForm = 1;
 constexpr uint64_t kFixedUniqueId = 0;
 constexpr int kRecordedExtent = 0;
 constexpr int64_t kBlockAfterFirstAnchor = 257;
-constexpr uint32_t kLayerJumpRemapDiscType = 0x8000;
 
 // The settings whose structures this generator does not build, each refused by name so that
 // the host learns why no image is made.
-bool AcceptsSettings(const GeneratorParameters& parameters,
-                     const CKVLState* technology, const DVDVideoAligner* aligner) {
+bool AcceptsSettings(const GeneratorParameters& parameters, const CKVLState* technology) {
   const uint32_t partitionType = parameters.revisionFields.partitionType;
   // UDF 1.02 has no sparable partition map: the volume could not name its partition.
   if (partitionType == kPartitionSparable && parameters.revisionFields.revision < kUdf150) {
@@ -70,16 +68,8 @@ bool AcceptsSettings(const GeneratorParameters& parameters,
   if (parameters.createIsoBridge) {
     return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is not supported.", __LINE__);
   }
-  if (parameters.ljr && parameters.discTypeMask == kLayerJumpRemapDiscType &&
-      parameters.sessionStart.GetSector() > 0) {
-    return RefuseInCreator(L"UDF creator: layer-jump recording in a later \"Session Start\" is not "
-                           L"supported (no remapped anchors).", __LINE__);
-  }
   if (technology) {
     return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
-  }
-  if (aligner) {
-    return RefuseInCreator(L"UDF creator: DVD-Video file alignment is not supported.", __LINE__);
   }
   return true;
 }
@@ -88,13 +78,15 @@ class UDFCreator {
  public:
   UDFCreator(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
              GeneratorParameters* parameters, bool fixedStart,
-             ISerialisationProgress* serialisationProgress, CreatorResult* result)
+             ISerialisationProgress* serialisationProgress, CreatorResult* result,
+             std::vector<IFSStructureUDF*>* remaps)
       : m_progress(progress),
         m_fixedStart(fixedStart),
         m_tree(tree),
         m_pm(pm),
         m_parameters(*parameters),
         m_serialisationProgress(serialisationProgress),
+        m_remaps(remaps),
         m_result(*result),
         m_rules(DeriveCreatorLayoutRules(*parameters)),
         m_blockSize(m_rules.blockSize),
@@ -104,6 +96,8 @@ class UDFCreator {
   }
 
   bool Run();
+  // Pads the DVD-Video files to where their information files say.
+  void UseAligner(DVDVideoAligner* aligner) { m_aligner = aligner; }
 
  private:
   template <class Composite>
@@ -143,6 +137,7 @@ class UDFCreator {
   IPositionManager* m_pm;
   GeneratorParameters& m_parameters;
   ISerialisationProgress* m_serialisationProgress;
+  std::vector<IFSStructureUDF*>* m_remaps;
   CreatorResult& m_result;
   CreatorLayoutRules m_rules;
   int64_t m_blockSize;
@@ -175,6 +170,7 @@ class UDFCreator {
   CFSStructureLVI* m_integrity = nullptr;
   VolumeStructureParts m_volumeParts;
   CreatorWalkContext m_context;
+  DVDVideoAligner* m_aligner = nullptr;
 };
 
 bool UDFCreator::Run() {
@@ -213,7 +209,7 @@ bool UDFCreator::Run() {
   const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
-               m_vat ? &virtualTrailer : nullptr);
+               m_vat ? &virtualTrailer : nullptr, m_remaps);
   // The partition must hold the trailer's copies of the table's entry.
   if (m_vat) m_result.trailer->Add(m_lastPartitionPadding);
   if (m_rules.metadataPartition) {
@@ -458,6 +454,7 @@ void UDFCreator::PlacePartitionStart() {
 
 bool UDFCreator::PlaceData() {
   FileDataScope scope;
+  scope.aligner = m_aligner;
   scope.tree = m_tree;
   scope.data = m_result.data;
   scope.physicalPartition = m_physicalPartition;
@@ -508,9 +505,11 @@ void UDFCreator::MirrorMetadata() {
 bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,
-                         CreatorResult* result, std::vector<IFSStructureUDF*>* /*remaps*/) {
-  if (!AcceptsSettings(*parameters, technology, aligner)) return false;
-  UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result);
+                         CreatorResult* result, std::vector<IFSStructureUDF*>* remaps) {
+  if (!AcceptsSettings(*parameters, technology)) return false;
+  UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result,
+                     remaps);
+  creator.UseAligner(aligner);
   return creator.Run();
 }
 

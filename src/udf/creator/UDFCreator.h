@@ -19,7 +19,7 @@ struct CreatorResult;
 // the directory tree and the file data, the space bitmaps, the metadata files and the trailer.
 // False, with the result left empty, when the layout cannot be built: a setting this generator
 // does not support (each named in an error entry), a compilation it cannot record, or an abort.
-// Layer-jump remaps would be appended to remaps.
+// The ECC blocks remapped for layer-jump recording are appended to remaps.
 bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionManager* pm,
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,

@@ -32,8 +32,10 @@ bool HasWideCharacters(const unsigned char* bytes, uint32_t length) {
 
 bool KeepsPlainName(const unsigned char* bytes, uint32_t length, uint32_t specialMode,
                     bool allowUnicodeLabels) {
-  if (!IsDvdVideoMode(specialMode)) return false;
-  return !allowUnicodeLabels || !HasWideCharacters(bytes, length);
+  // A character beyond 8 bits would lose its high byte: such a text is kept 16-bit whether or
+  // not the host allows Unicode labels.
+  (void)allowUnicodeLabels;
+  return IsDvdVideoMode(specialMode) && !HasWideCharacters(bytes, length);
 }
 
 }  // namespace udf

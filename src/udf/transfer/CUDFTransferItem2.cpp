@@ -15,6 +15,7 @@
 #include "udf/model/CWriteToPFile.h"
 #include "udf/creator/Compose.h"
 #include "udf/creator/ComposePOW.h"
+#include "udf/creator/DVDVideoAligner.h"
 #include "udf/creator/LayoutDump.h"
 #include "udf/creator/LayoutFault.h"
 #include "udf/settings/MediaChangeRule.h"
@@ -32,6 +33,7 @@
 #include "udfgen/ICompilation.h"
 #include "udfgen/IRecorder.h"
 #include "udfgen/RecorderList.h"
+#include "udf/transfer/LoadRemappedAnchors.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
@@ -49,9 +51,19 @@ struct LayoutBuild {
   std::vector<IFSStructureUDF*> remaps;
   std::vector<StructureGroup> groups;
   std::vector<IFSStructureUDF*> regions;
+  // Made for DVD-Video only; lives as long as the prepare.
+  std::unique_ptr<DVDVideoAligner> aligner;
 };
 
 namespace {
+
+// A layer break is chosen among the title sets' cells on a dual-layer DVD+R only, in its first
+// half.
+std::unique_ptr<DVDVideoAligner> MakeDvdVideoAligner(const GeneratorParameters& parameters) {
+  const int64_t layerLimit =
+      parameters.discTypeMask == kMediumDvdPlusRDl ? parameters.totalCapacity / 2 : 0;
+  return std::make_unique<DVDVideoAligner>(layerLimit);
+}
 
 constexpr const wchar_t* kSource = L"CUDFTransferItem2";
 constexpr int32_t kLineNotUdf = 337;
@@ -121,13 +133,15 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
   LayoutBuild build;
   build.fixedStart = HasFixedStartValue(recorder);
   if (m_session->parameters->revisionFields.specialMode == kModeDVDVideo)
-    RaiseLayoutFault("DVD-Video file alignment is not part of this build", kSource, __LINE__);
+    build.aligner = MakeDvdVideoAligner(*m_session->parameters);
   CreateStructures(build);
   ComposeLayout(build, recorder);
+  // Taken once composed: the composer reorders the list with the files it moves.
+  m_session->fileList = std::move(build.result.fileExtents);
   m_session->totalBlocks = CountStructureGroupBlocks(build.groups, *m_session->tree,
                                                      m_session->parameters->bytesPerSector);
   Fixate(build);
-  MapAnchorSectors(build);
+  MapAnchorSectors(build, recorder);
   ReportPartitionStart(build);
   WriteLogText(build);
   ServeGroups(build);
@@ -182,12 +196,11 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
   CDummyProgress noProgress;
   CProgress& progress = session.progress ? *session.progress : noProgress;
   if (!CreateUDFStructures(&progress, session.tree.get(), session.tree.get(),
-                           session.parameters.get(), build.fixedStart, nullptr, nullptr,
+                           session.parameters.get(), build.fixedStart, nullptr, build.aligner.get(),
                            session.serialisationProgress.get(), &build.result, &build.remaps)) {
     if (progress.IsAborted()) throw udf_exception(kAborted);
     RaiseTeskerError(kSource, kLineCreatorFailed, kInternalError);
   }
-  session.fileList = std::move(build.result.fileExtents);
   session.rootComposite = new CFSStructureComposite(session.tree.get(), L"UDF File System",
                                                     session.serialisationProgress.get());
 }
@@ -205,7 +218,7 @@ void CUDFTransferItem2::ComposeLayout(LayoutBuild& build, IRecorder* recorder) {
     return;
   }
   Compose(session.rootComposite, session.serialisationProgress.get(), session.tree.get(),
-          session.tree.get(), session.parameters.get(), nullptr, nullptr, &build.result, recorder,
+          session.tree.get(), session.parameters.get(), nullptr, build.aligner.get(), &build.result, recorder,
           &build.groups, &build.regions);
 }
 
@@ -215,13 +228,14 @@ void CUDFTransferItem2::Fixate(LayoutBuild& build) {
     RaiseTeskerError(kSource, kLineFixationFailed, kInternalError);
 }
 
-void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build) {
+void CUDFTransferItem2::MapAnchorSectors(const LayoutBuild& build, IRecorder* recorder) {
   UDFSessionState& session = *m_session;
   session.anchorSectorMap.clear();
   if (build.remaps.empty()) return;
-  // The remapped anchors take their ECC blocks from the recorder, which this build cannot do.
-  RaiseLayoutFault("anchors remapped for layer jumps are not part of this build", kSource,
-                   __LINE__);
+  const GeneratorParameters& parameters = *session.parameters;
+  session.anchorSectorMap = LoadRemappedAnchors(
+      build.remaps, parameters.sessionStart.GetSector(), parameters.totalCapacity, *session.tree,
+      parameters.bytesPerSector, EccBlockLength(parameters.discTypeMask), recorder);
 }
 
 void CUDFTransferItem2::ReportPartitionStart(const LayoutBuild& build) {

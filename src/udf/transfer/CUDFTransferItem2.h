@@ -88,7 +88,7 @@ class CUDFTransferItem2 : public CUDFPartialTransferItem {
   void CreateStructures(LayoutBuild& build);
   void ComposeLayout(LayoutBuild& build, IRecorder* recorder);
   void Fixate(LayoutBuild& build);
-  void MapAnchorSectors(const LayoutBuild& build);
+  void MapAnchorSectors(const LayoutBuild& build, IRecorder* recorder);
   void ReportPartitionStart(const LayoutBuild& build);
   void WriteLogText(const LayoutBuild& build);
   void ServeGroups(const LayoutBuild& build);

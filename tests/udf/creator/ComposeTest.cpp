@@ -320,9 +320,7 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
   const RegionSettings dvd = {kMediumDvdR, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1};
   int marker = 0;
   auto* technology = reinterpret_cast<udf::CKVLState*>(&marker);
-  auto* aligner = reinterpret_cast<DVDVideoAligner*>(&marker);
   FixedStartItem fixedItem;
-  TestRecorder recorder;
 
   struct Case {
     const char* name;
@@ -332,15 +330,6 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
     IRecorder* recorder;
   } cases[] = {
       {"technology state", [](CreatedRegions&, FixedStartItem&) {}, technology, nullptr, nullptr},
-      {"DVD-Video aligner", [](CreatedRegions&, FixedStartItem&) {}, nullptr, aligner, nullptr},
-      {"layer jump with a recorder",
-       [](CreatedRegions& image, FixedStartItem&) { image.parameters.ljr = true; }, nullptr,
-       nullptr, &recorder},
-      {"file at a required block",
-       [](CreatedRegions& image, FixedStartItem& item) {
-         image.result.fileExtents.push_back({&item, nullptr});
-       },
-       nullptr, nullptr, nullptr},
       {"missing region",
        [](CreatedRegions& image, FixedStartItem&) { image.result.afterData = nullptr; }, nullptr,
        nullptr, nullptr},
@@ -355,6 +344,56 @@ TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
     ASSERT_EQ(ERRMyList()->GetAt(last, ERRMyList()->GetCount()), 1);
     EXPECT_EQ(last.GetError(), -2);
     EXPECT_STREQ(last.GetErrorFile(), L"compose");
+  }
+}
+
+// The fixture's "New UDF Structures" hold 688 blocks on a DVD-R DL (ECC blocks of 16); the drive
+// puts the layer break after block 399, the second layer at 400.
+TEST(Compose, ALayerJumpMediumSplitsTheStructuresAtTheLayerBreak) {
+  CreatedRegions image({kMediumDvdRDl, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1});
+  image.parameters.ljr = true;
+  TestRecorder recorder;
+  recorder.propertyAnswers[313] = 0;
+  recorder.propertyPairs[313] = {399, 400};
+  ASSERT_EQ(ComposeCode(image, &recorder), 0);
+  ASSERT_EQ(image.groups.size(), 1u);
+  const std::vector<udf::IFSStructureUDF*>& structures = image.groups[0].structures;
+  ASSERT_EQ(structures.size(), 2u);
+  EXPECT_EQ(Place(*structures[0], image.tree), L"New UDF Structures @0 400");
+  EXPECT_EQ(Place(*structures[1], image.tree), L"New UDF Structures (2nd Layer) @400 288");
+  // Asked first for the structures rounded to an odd number of ECC blocks, as a first session on
+  // a medium whose capacity is no multiple of two ECC blocks (here: not known) wants it.
+  ASSERT_FALSE(recorder.propertyQueries.empty());
+  EXPECT_EQ(recorder.propertyQueries.front(), (std::pair<uint32_t, int32_t>{313, 688}));
+}
+
+// Any answer but a layer break inside the medium after the session start leaves the structures
+// whole: never a second layer at block 0.
+TEST(Compose, NoValidLayerBreakMakesNoSecondLayer) {
+  struct Case {
+    const char* name;
+    int answer;
+    std::pair<int32_t, int32_t> pair;
+  } cases[] = {
+      {"not supported", -1086, {399, 400}},
+      {"not supported, pair untouched", -1086, {704, 0}},
+      {"failed", -5, {399, 400}},
+      {"second layer at 0", 0, {399, 0}},
+      {"second layer before the first's end", 0, {399, 399}},
+      {"first layer ending before the session", 0, {-1, 400}},
+      {"first layer beyond all structures", 0, {5000, 5001}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreatedRegions image({kMediumDvdRDl, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1});
+    image.parameters.ljr = true;
+    TestRecorder recorder;
+    recorder.propertyAnswers[313] = c.answer;
+    recorder.propertyPairs[313] = c.pair;
+    ASSERT_EQ(ComposeCode(image, &recorder), 0);
+    ASSERT_EQ(image.groups.size(), 1u);
+    EXPECT_EQ(image.groups[0].structures.size(), 1u);
+    EXPECT_EQ(Place(*image.groups[0].structures[0], image.tree), L"New UDF Structures @0 688");
   }
 }
 

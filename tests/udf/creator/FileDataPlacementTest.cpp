@@ -18,7 +18,9 @@
 #include "udf/model/CDataReceptionBuffer.h"
 #include "udf/model/CItemFileHolder.h"
 #include "udf/model/CStructureTree.h"
+#include "support/DvdIfoBytes.h"
 #include "udf/creator/CreatorLayoutRules.h"
+#include "udf/creator/DVDVideoAligner.h"
 #include "udf/creator/FileDataPlacement.h"
 #include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
@@ -278,6 +280,46 @@ TEST(FileDataPlacement, TakesAFileJustSmallerThanTheMedium) {
   DataPlacement placement;
   placement.parameters.totalCapacity = 1000;
   EXPECT_TRUE(placement.Place(placement.File(L"large", 1000 * kBlock - 1)));
+}
+
+// In the DVD-Video mode each file's padding lies right before its data, is free space, and the
+// alignment log reaches the host as one hidden text; a file that cannot lie where its
+// information files say fails the placement, naming it.
+TEST(FileDataPlacement, DvdVideoFilesLieWhereTheirInformationFilesSay) {
+  for (const uint32_t menuStart : {4u, 1u}) {
+    DataPlacement placement(udf::kModeDVDVideo);
+    DVDVideoAligner aligner(0);
+    placement.scope.aligner = &aligner;
+    CompilationTestItem* manager = placement.File(L"VIDEO_TS/VIDEO_TS.IFO", 2 * kBlock);
+    manager->content = dvdifo::Manager(9, 1, menuStart, {{1, 10}});
+    CompilationTestItem* menu = placement.File(L"VIDEO_TS/VIDEO_TS.VOB", kBlock);
+    const bool placed = placement.Place(DataPlacement::List({manager, menu}));
+    const std::vector<ErrorEntry> errors = ErrorEntries(*ERRMyList());
+    if (menuStart == 1) {
+      EXPECT_FALSE(placed);
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors.front().text.find(L"the DVD-Video file \"VIDEO_TS/VIDEO_TS.VOB\" cannot be placed"),
+                std::wstring::npos)
+          << errors.front().text;
+      continue;
+    }
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placement.extents.size(), 2u);
+    const int64_t ifoAt = placement.tree.GetPosition(placement.extents[0].second);
+    const int64_t vobAt = placement.tree.GetPosition(placement.extents[1].second);
+    EXPECT_EQ(vobAt - ifoAt, 4 * kBlock);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, L"UDFCreator");
+    EXPECT_EQ(errors[0].line, 1048);
+    // Hidden, the log shows in the entry's detail only.
+    CErrorClone log;
+    ERRMyList()->GetAt(log, 1);
+    wchar_t firstLine[128] = {};
+    log.GetDescriptionLine(0, 1, firstLine, 128);
+    EXPECT_STREQ(firstLine, L"Start of DVD Video file sequence with 1 title sets.");
+    EXPECT_FALSE(log.Fatal());
+    EXPECT_EQ(CountChildrenNamed(placement.tree, placement.data, L"Padding before VIDEO_TS.VOB file"), 1u);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "udf/model/CFSStructureDirectory.h"
 #include "udf/model/CFSStructureFE.h"
 #include "udf/model/CFSStructureFID.h"
+#include "udf/model/CFSStructureLJRRemapECC.h"
 #include "udf/model/CFSStructurePad.h"
 #include "udf/creator/CompilationWalk.h"
 #include "udf/creator/IFixateSectors.h"
@@ -196,6 +197,46 @@ INSTANTIATE_TEST_SUITE_P(
                    {udf::kUdf250, udf::kPartitionPhysical, kMediumBdRe, udf::kModeBD_VIDEO, false, 100000},
                    true, true, true, true}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
+
+// A later session on a dual-layer DVD-R written with layer jumps carries the ECC blocks the drive
+// remaps to the medium's anchor sectors, in its trailer and in the creator's remap list; a first
+// session and other media have none.
+TEST(Creator, ALayerJumpSessionRemapsTheAnchorEccBlocks) {
+  struct Case {
+    const char* name;
+    uint32_t partitionType;
+    uint32_t discType;
+    int64_t sessionStart;
+    std::vector<std::wstring> remapped;  // the structures the remaps hold
+  } cases[] = {
+      {"physical", udf::kPartitionPhysical, kMediumDvdRDl, 5000,
+       {L"Anchor Volume Descriptor Pointer", L"Anchor Volume Descriptor Pointer",
+        L"Anchor Volume Descriptor Pointer"}},
+      {"virtual", udf::kPartitionVirtual, kMediumDvdRDl, 5000,
+       {L"Anchor Volume Descriptor Pointer", L"Anchor Volume Descriptor Pointer", L"File Entry: VAT ICB"}},
+      {"first session", udf::kPartitionPhysical, kMediumDvdRDl, 0, {}},
+      {"DVD-RW DL", udf::kPartitionPhysical, kMediumDvdRwDl, 5000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleCompilation compilation;
+    CreatorRun run({udf::kUdf201, c.partitionType, c.discType, udf::kModeNone, false, 4000000});
+    run.parameters.ljr = true;
+    run.parameters.sessionStart = udf::SectorAddress(c.sessionStart);
+    ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA()));
+    std::vector<std::wstring> remapped;
+    const std::vector<udf::IFSStructureUDF*> trailer = ChildrenOf(run.tree, run.result.trailer);
+    for (udf::IFSStructureUDF* structure : run.remaps) {
+      auto* remap = dynamic_cast<udf::CFSStructureLJRRemapECC*>(structure);
+      ASSERT_NE(remap, nullptr);
+      EXPECT_EQ(remap->GetName(), L"Anchor ECC (Remapped for LJR)");
+      EXPECT_EQ(remap->GetSize(run.tree, CreatorRun::kBlock), 16 * CreatorRun::kBlock);
+      EXPECT_NE(std::find(trailer.begin(), trailer.end(), structure), trailer.end());
+      remapped.push_back(remap->GetStructure()->GetName());
+    }
+    EXPECT_EQ(remapped, c.remapped);
+  }
+}
 
 // The entries of a virtual partition are addressed by their index in the table: the file set
 // descriptor is virtual block 0, the root 1, the stream directory 2; the table's entry ends the
@@ -468,25 +509,11 @@ INSTANTIATE_TEST_SUITE_P(
                       run.parameters.createIsoBridge = true;
                       return Plain(c);
                     }},
-        RefusalCase{"LayerJumpInALaterSession",
-                    [](CreatorRun& run, SampleCompilation& c) {
-                      run.parameters.ljr = true;
-                      run.parameters.discTypeMask = kMediumDvdRDl;
-                      run.parameters.sessionStart = udf::SectorAddress(5000);
-                      return Plain(c);
-                    }},
         RefusalCase{"Technology",
                     [](CreatorRun&, SampleCompilation& c) {
                       CreatorInput input = Plain(c);
                       static int state;
                       input.technology = reinterpret_cast<udf::CKVLState*>(&state);
-                      return input;
-                    }},
-        RefusalCase{"Aligner",
-                    [](CreatorRun&, SampleCompilation& c) {
-                      CreatorInput input = Plain(c);
-                      static int aligner;
-                      input.aligner = reinterpret_cast<DVDVideoAligner*>(&aligner);
                       return input;
                     }},
         RefusalCase{"SpannedPartitionWithoutCapacity",

@@ -43,14 +43,18 @@ TEST(NameRules, WideCharactersHaveAHighByte) {
 TEST(NameRules, OnlyDvdVideoModesKeepPlainNames) {
   const auto narrow = BigEndian({'V', 'I', 'D', 'E', 'O'});
   const auto wide = BigEndian({'V', 0x4E00});
+  const auto latinExtended = BigEndian({'V', 0x0100});
+  const auto ideographicSpace = BigEndian({'V', 0x3000});
   struct Case {
     const std::vector<unsigned char>* text;
     uint32_t mode;
     bool allowUnicode;
     bool plain;
   } cases[] = {{&narrow, kModeNone, false, false},     {&narrow, kModeBD_VIDEO, false, false},
-               {&wide, kModeDVDVideo, false, true},    {&wide, kModeDVDPlusVR, true, false},
-               {&narrow, kModeDVDMinusVR, true, true}, {&wide, kModePseudoOverWrite, true, false}};
+               {&wide, kModeDVDVideo, false, false},   {&wide, kModeDVDPlusVR, true, false},
+               {&narrow, kModeDVDMinusVR, true, true}, {&wide, kModePseudoOverWrite, true, false},
+               {&narrow, kModeDVDVideo, false, true},  {&latinExtended, kModeDVDVideo, false, false},
+               {&ideographicSpace, kModeDVDMinusVR, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(KeepsPlainName(c.text->data(), static_cast<uint32_t>(c.text->size()), c.mode,
                              c.allowUnicode),

@@ -13,14 +13,22 @@ TEST(WriteZeros, PassesZerosInChunksOfAtMost2048Bytes) {
     std::vector<int64_t> chunks;
   };
   const Case cases[] = {
-      {5000, {2048, 2048, 904}}, {2048, {2048}}, {2049, {2048, 1}}, {1, {1}}, {0, {}}, {-5, {}},
+      {5000, {2048, 2048, 904}}, {2048, {2048}}, {2049, {2048, 1}}, {1, {1}}, {0, {}},
   };
   for (const Case& c : cases) {
     RecordingReceiver receiver;
     EXPECT_TRUE(udf::WriteZeros(receiver, c.count)) << c.count;
     EXPECT_EQ(receiver.chunks, c.chunks) << c.count;
     EXPECT_EQ(receiver.GetBuffer(),
-              std::vector<unsigned char>(static_cast<size_t>(c.count > 0 ? c.count : 0), 0));
+              std::vector<unsigned char>(static_cast<size_t>(c.count), 0));
+  }
+}
+
+TEST(WriteZeros, FailsANegativeCountWithoutPassingAnything) {
+  for (const int64_t count : {int64_t{-1}, int64_t{-5000}}) {
+    RecordingReceiver receiver;
+    EXPECT_FALSE(udf::WriteZeros(receiver, count)) << count;
+    EXPECT_TRUE(receiver.chunks.empty()) << count;
   }
 }
 
