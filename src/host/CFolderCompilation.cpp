@@ -2,6 +2,11 @@
 
 #include "host/CHostFileItem.h"
 #include "host/CHostFolderItem.h"
+#include "host/IsoName.h"
+#include "iso9660/ISOVolumeInfo.h"
+#include "iso9660/JolietVolumeInfo.h"
+
+#include <cstdio>
 #include "portable/TextConversion.h"
 #include "udfgen/IPasswordString.h"
 #include "udfgen/VolumeIdRecord.h"
@@ -13,7 +18,18 @@ CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderIt
       m_root(root),
       m_firstFile(firstFile),
       m_recorder(recorder),
-      m_volumeId(WideToBigEndianUtf16(volumeId), CHostNameBuffer::kSixteenBitBigEndian) {}
+      m_volumeId(WideToBigEndianUtf16(volumeId), CHostNameBuffer::kSixteenBitBigEndian),
+      m_isoVolumeId(MakeIsoName(volumeId, true)) {}
+
+void CFolderCompilation::FillISOVolumeInfo(ISOVolumeInfo* info) {
+  info->defaultVersion = '1';
+  std::snprintf(info->volumeIdentifier, sizeof info->volumeIdentifier, "%s", m_isoVolumeId.c_str());
+}
+
+void CFolderCompilation::FillJolietVolumeInfo(JolietVolumeInfo* info) {
+  info->wantsJoliet = 1;
+  info->volumeIdentifier = &m_volumeId;
+}
 
 // The medium holds the earlier sessions as well as this one.
 int CFolderCompilation::CheckLayoutSize(uint64_t sessionBlocks) {

@@ -18,6 +18,8 @@ class CFolderCompilation : public ICompilation {
  public:
   static constexpr uint32_t kUdfImageOption = 13;
   static constexpr uint32_t kFirstSession = 0;
+  // Asked by the ISO 9660 writer that the bridge runs.
+  static constexpr uint32_t kIsoImageOption = 8;
   static constexpr uint32_t kSingleSession = 2;
   static constexpr uint32_t kBdrLowMode = 6;
   // What CheckLayoutSize answers.
@@ -34,7 +36,9 @@ class CFolderCompilation : public ICompilation {
   // The blocks of the last layout that did not fit the medium.
   std::optional<uint64_t> RejectedBlocks() const { return m_rejectedBlocks; }
 
-  int QueryOption(uint32_t option) override { return option == kUdfImageOption ? 1 : 0; }
+  int QueryOption(uint32_t option) override {
+    return option == kUdfImageOption || (option == kIsoImageOption && m_options.isoBridge) ? 1 : 0;
+  }
   void SetPartitionStart(uint32_t) override {}
   // On a real medium a layout larger than the medium is rejected; the "file" medium takes the
   // size of the first layout as its capacity and asks for the layout again, once.
@@ -59,6 +63,9 @@ class CFolderCompilation : public ICompilation {
   int32_t GetPhysicalPartitionStart() override { return 0; }
   int WantsISOBridge() override { return m_options.isoBridge ? 1 : 0; }
   uint32_t GetNextWritableAddress() override { return 0; }
+  // The bridge's volume: the volume identifier in both name spaces, and a Joliet tree.
+  void FillISOVolumeInfo(ISOVolumeInfo* info) override;
+  void FillJolietVolumeInfo(JolietVolumeInfo* info) override;
 
   bool IsTechnologyEnabled() override { return false; }
   void GetTechnologySettings(TechnologySettings*) override {}
@@ -75,6 +82,7 @@ class CFolderCompilation : public ICompilation {
   CHostFileItem* m_firstFile;
   CSimulatedRecorder& m_recorder;
   CHostNameBuffer m_volumeId;
+  std::string m_isoVolumeId;
   bool m_laidOutAgain = false;
   uint32_t m_sessionStart = 0;
   std::optional<uint64_t> m_rejectedBlocks;

@@ -47,8 +47,6 @@ constexpr std::array kSpecialModes{
 
 constexpr uint32_t kDvdVideoMode = 1;
 
-constexpr std::string_view kIsoBridgeMissing = "the ISO 9660 bridge is not built";
-
 enum LongOnly : int {
   kRevisionOption = 256,
   kPartitionOption,
@@ -161,7 +159,7 @@ class Parser {
       case 'q': options.quiet = true; break;
       case kDumpOption: options.dump = true; break;
       case kAddSessionOption: options.addSession = true; break;
-      case kIsoBridgeOption: return Refusal(NotBuiltYet("--iso-bridge", kIsoBridgeMissing));
+      case kIsoBridgeOption: options.isoBridge = true; break;
       case kRevisionOption:
         m_revisionGiven = true;
         return Code(code, kRevisions, &options.revisionIndex);
@@ -240,7 +238,7 @@ std::string UsageText() {
   text << "  -V, --volume-id=NAME      volume identifier (default: the source folder's name)\n"
           "      --special-mode=MODE   special mode (default None): " << Availability(kSpecialModes)
        << "\n"
-          "      --iso-bridge          add an ISO 9660 bridge (not available yet)\n"
+          "      --iso-bridge          add an ISO 9660 and Joliet file system over the same files\n"
           "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
           "                            session after its end: the earlier files stay where they are\n"
           "                            and are kept unless the folder has one of the same path\n"

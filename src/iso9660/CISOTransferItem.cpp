@@ -119,6 +119,8 @@ int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, Recor
   return result;
 }
 
+int CISOTransferItem::GetItemDataState(CFileItem* item, uint32_t* start) { return item->GetDataState(start); }
+
 int CISOTransferItem::Reset(CProgress* progress) {
   if (progress) progress->BeginPhase(0);
   ReleaseLayout();
@@ -199,6 +201,36 @@ int CISOTransferItem::WriteExtraDataAndAdvance(CProgress* progress) {
   const int result = WriteExtraData(progress);
   m_currentSector += static_cast<uint32_t>(m_extraDataSize / 2048);
   return result;
+}
+
+const CSectorGroup* CISOTransferItem::GetSectorGroup(SectorGroupKind kind) const {
+  switch (kind) {
+    case SectorGroupKind::kPrimary: return m_primary.get();
+    case SectorGroupKind::kSupplementary: return m_supplementary.get();
+    case SectorGroupKind::kTerminator: return m_terminator.get();
+    case SectorGroupKind::kPathL: return m_isoPathL.get();
+    case SectorGroupKind::kPathM: return m_isoPathM.get();
+    case SectorGroupKind::kJolietPathL: return m_jolietPathL.get();
+    case SectorGroupKind::kJolietPathM: return m_jolietPathM.get();
+    case SectorGroupKind::kDirectories: return m_isoDirectories.get();
+    case SectorGroupKind::kJolietDirectories: return m_jolietDirectories.get();
+  }
+  return nullptr;
+}
+
+uint32_t CISOTransferItem::GetSectorsOf(SectorGroupKind kind) const {
+  switch (kind) {
+    case SectorGroupKind::kPathL:
+    case SectorGroupKind::kPathM: return (m_isoPathTableSize + 2047) / 2048;
+    case SectorGroupKind::kJolietPathL:
+    case SectorGroupKind::kJolietPathM: return (m_jolietPathTableSize + 2047) / 2048;
+    case SectorGroupKind::kDirectories: return m_isoDirectorySectors;
+    case SectorGroupKind::kJolietDirectories: return m_jolietDirectorySectors;
+    default: {
+      const CSectorGroup* group = GetSectorGroup(kind);
+      return group ? group->GetCount() : 0;
+    }
+  }
 }
 
 uint32_t CISOTransferItem::GetDirectoryStart() {

@@ -53,6 +53,22 @@ class CISOTransferItem : public CTransferWriteFileItem {
   uint32_t GetPathTableMStart();
   uint32_t GetJolietPathTableMStart();
 
+  // The kept sectors of one part of the meta data, null before a layout; and the sectors each
+  // part takes, known as soon as the layout has sized it (before its sectors are written).
+  enum class SectorGroupKind { kPrimary, kSupplementary, kTerminator, kPathL, kPathM, kJolietPathL, kJolietPathM,
+                               kDirectories, kJolietDirectories };
+  const CSectorGroup* GetSectorGroup(SectorGroupKind kind) const;
+  uint32_t GetSectorsOf(SectorGroupKind kind) const;
+
+  // For a writer that amends a finished layout's sectors.
+  CSectorGroup* GetSectorGroupForUpdate(SectorGroupKind kind) {
+    return const_cast<CSectorGroup*>(GetSectorGroup(kind));
+  }
+
+  // Where an item's data lies, as CFileItem::GetDataState answers it. A writer whose file data
+  // another writer places answers for the items itself.
+  virtual int GetItemDataState(CFileItem* item, uint32_t* start);
+
   // Lays the image out again with the kept compilation; refused (-1) while production runs.
   int Relayout();
 

@@ -83,7 +83,7 @@ int CISOTransferItem::AssignSectors() {
       *item->GetReservedStartWord() = static_cast<uint32_t>(item->GetReservedFixedStart());
     }
     uint32_t fixedStart = 0;
-    const int kind = item->GetDataState(&fixedStart);
+    const int kind = GetItemDataState(item, &fixedStart);
     if (kind != CFileItem::kNewData) item->SetStartSector(fixedStart);
     if ((kind == CFileItem::kNewData || kind == CFileItem::kNewDataAtRequiredStart) && item->GetDataSize() >= 0) {
       item->NotifyPlaced(1);
@@ -123,7 +123,7 @@ int CISOTransferItem::ResolveFileStarts() {
     }
     uint32_t ignored = 0;
     uint32_t start = item->GetStartSector();
-    if (ResolvePlacement(item->GetDataState(&ignored), &start)) {
+    if (ResolvePlacement(GetItemDataState(item, &ignored), &start)) {
       result = RaiseISOError(CISO9660GeneratorIllegalFileStartError(kSource, 1237, item));
       return;
     }
@@ -143,7 +143,7 @@ int CISOTransferItem::CheckFinalExtents(uint32_t volumeSize) {
   std::vector<Run> runs;
   ForEachDataItem([&](CFileItem* item) {
     uint32_t ignored = 0;
-    const int kind = item->GetDataState(&ignored);
+    const int kind = GetItemDataState(item, &ignored);
     if (kind != CFileItem::kNewData && kind != CFileItem::kNewDataAtRequiredStart) return;
     if (uint64_t reserved = SectorsOf(static_cast<int64_t>(item->GetReservedSize()))) {
       runs.push_back({*item->GetReservedStartWord(), *item->GetReservedStartWord() + reserved, item});

@@ -83,7 +83,7 @@ int CISOTransferItem::WriteFileItems() {
   std::vector<Extent> extents;
   ForEachDataItem([&](CFileItem* item) {
     uint32_t ignored = 0;
-    const int state = item->GetDataState(&ignored);
+    const int state = GetItemDataState(item, &ignored);
     if (state != CFileItem::kNewData && state != CFileItem::kNewDataAtRequiredStart) return;
     if (item->GetReservedSize() > 0) extents.push_back({*item->GetReservedStartWord(), item->GetReservedSize(), item, kReservedArea});
     if (item->GetDataSize() > 0) {

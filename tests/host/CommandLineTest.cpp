@@ -30,11 +30,12 @@ TEST(CommandLine, DefaultsMakeUdf201OnADvdSizedMedium) {
   EXPECT_FALSE(parsed.options.volumeId);
   EXPECT_FALSE(parsed.options.dump);
   EXPECT_FALSE(parsed.options.quiet);
+  EXPECT_FALSE(parsed.options.isoBridge);
 }
 
 TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
   CommandLine parsed = Parse({"--revision=2.50", "--medium", "BD-R", "folder", "--output=img", "-V", "Photos 2024",
-                              "--dump", "-q", "--partition", "physical", "--special-mode=none"});
+                              "--dump", "-q", "--partition", "physical", "--special-mode=none", "--iso-bridge"});
   ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
   EXPECT_EQ(parsed.options.revisionIndex, 4u);
   EXPECT_EQ(parsed.options.medium->name, "bd-r");
@@ -42,6 +43,7 @@ TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
   EXPECT_EQ(parsed.options.volumeId, "Photos 2024");
   EXPECT_TRUE(parsed.options.dump);
   EXPECT_TRUE(parsed.options.quiet);
+  EXPECT_TRUE(parsed.options.isoBridge);
   EXPECT_EQ(parsed.options.sourceFolder, "folder");
 }
 
@@ -100,7 +102,6 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"f", "-o"}, "-o: needs a value"},
       {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
       {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
-      {{"--iso-bridge", "f", "-o", "i"}, "--iso-bridge: not available yet: the ISO 9660 bridge"},
       {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r"},
       {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "--add-session", "f", "-o", "i"},
        "--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW"},

@@ -1,6 +1,8 @@
 // A second reader for the image tests, on libudfread: lists every folder and file of a UDF
-// image ("d PATH", "f PATH SIZE at FIRST-BLOCK") and copies the files into a folder, so that the test can
-// compare the tree with its source.
+// image ("d PATH", "f PATH SIZE at FIRST-BLOCK") and copies the files into a folder, so that the
+// test can compare the tree with its source. With a third argument "extents" it also gives, for
+// each file with data, "x PATH FIRST-SECTOR BLOCKS" when its data lies in one run of sectors, or
+// "x PATH scattered".
 #include <udfread/udfread.h>
 
 #include <cstdio>
@@ -11,6 +13,21 @@
 #include <vector>
 
 namespace {
+
+bool g_listExtents = false;
+
+void PrintExtent(UDFFILE* file, const std::string& path, int64_t size) {
+  const auto blocks = static_cast<uint32_t>((size + 2047) / 2048);
+  if (blocks == 0) return;
+  const uint32_t first = udfread_file_lba(file, 0);
+  for (uint32_t block = 1; block < blocks; ++block) {
+    if (udfread_file_lba(file, block) != first + block) {
+      std::printf("x %s scattered\n", path.c_str());
+      return;
+    }
+  }
+  std::printf("x %s %u %u\n", path.c_str(), first, blocks);
+}
 
 struct ReaderCloser {
   void operator()(udfread* reader) const { udfread_close(reader); }
@@ -29,6 +46,7 @@ bool ExtractFile(udfread* reader, const std::string& path, const std::filesystem
   // Where the file's data begins, for tests that check where files lie.
   const uint32_t firstBlock = size > 0 ? udfread_file_lba(file.get(), 0) : 0;
   std::printf("f %s %lld at %u\n", path.c_str(), static_cast<long long>(size), firstBlock);
+  if (g_listExtents) PrintExtent(file.get(), path, size);
   std::ofstream out(target, std::ios::binary);
   std::vector<char> buffer(1 << 20);
   int64_t copied = 0;
@@ -66,10 +84,11 @@ bool ExtractFolder(udfread* reader, const std::string& path, const std::filesyst
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s IMAGE TARGET-FOLDER\n", argv[0]);
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "extents")) {
+    std::fprintf(stderr, "usage: %s IMAGE TARGET-FOLDER [extents]\n", argv[0]);
     return 2;
   }
+  g_listExtents = argc == 4;
   std::unique_ptr<udfread, ReaderCloser> reader(udfread_init());
   if (!reader || udfread_open(reader.get(), argv[1]) < 0) {
     std::fprintf(stderr, "%s: cannot open %s as UDF\n", argv[0], argv[1]);

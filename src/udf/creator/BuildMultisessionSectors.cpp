@@ -1,5 +1,6 @@
 #include "udf/creator/BuildMultisessionSectors.h"
 
+#include "udf/bridge/CFSStructureISOPVD.h"
 #include "udf/creator/CreatorPaddings.h"
 #include "udf/creator/CreatorResult.h"
 #include "udf/model/CFSStructureAVDP.h"
@@ -15,7 +16,7 @@ void BuildMultisessionSectors(IStructureTree* tree, const GeneratorParameters& p
                               const CFSStructureVDS* mainSequence,
                               const CFSStructureVDS* reserveSequence,
                               ISerialisationProgress* serialisationProgress, int64_t blockSize,
-                              CreatorResult* result) {
+                              CreatorResult* result, const CFSStructureISOFS* isoBridge) {
   auto* sector =
       new CFSStructureComposite(tree, L"Virtual Multisession Info Sector", serialisationProgress);
   sector->Add(multisessionInfo.Clone());
@@ -23,7 +24,11 @@ void BuildMultisessionSectors(IStructureTree* tree, const GeneratorParameters& p
   result->multisessionInfoSector = sector;
   result->multisessionAnchor =
       new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence);
-  result->multisessionRecognition = new CFSStructureVSDS(parameters.revisionFields.revision);
+  if (isoBridge) {
+    result->multisessionRecognition = new CFSStructureISOPVD(isoBridge);
+  } else {
+    result->multisessionRecognition = new CFSStructureVSDS(parameters.revisionFields.revision);
+  }
 }
 
 }  // namespace udf

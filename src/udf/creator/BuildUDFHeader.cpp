@@ -1,5 +1,6 @@
 #include "udf/creator/BuildUDFHeader.h"
 
+#include "udf/bridge/CFSStructureISOPVD.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureVMSInfo.h"
 #include "udf/model/CFSStructureVSDS.h"
@@ -17,13 +18,14 @@ CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, CFSStructureVMSInfo*
                                       UdfRevision revision, IFakedNextWritableAddress* provider,
                                       uint32_t discTypeMask,
                                       ISerialisationProgress* serialisationProgress,
-                                      int64_t blockSize) {
+                                      int64_t blockSize, const CFSStructureISOFS* isoBridge) {
   auto* header = new CFSStructureComposite(tree, L"UDF Header", serialisationProgress);
   // The offsets below count from this padding, which is the header's first child.
   CFSStructurePad* reserved = AddPadding(*header, new FixedPadding(kReservedBlocks * blockSize));
   *multisessionInfo = new CFSStructureVMSInfo(provider, discTypeMask);
   header->Add(*multisessionInfo);
   AddPaddingUpTo(*header, reserved, kRecognitionBlock * blockSize);
+  if (isoBridge) header->Add(new CFSStructureISOPVD(isoBridge));
   header->Add(new CFSStructureVSDS(revision));
   AddPaddingUpTo(*header, reserved, kHeaderBlocks * blockSize);
   return header;

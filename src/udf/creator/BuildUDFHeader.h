@@ -6,6 +6,7 @@
 namespace udf {
 
 class CFSStructureComposite;
+class CFSStructureISOFS;
 class CFSStructureVMSInfo;
 class IFakedNextWritableAddress;
 class ISerialisationProgress;
@@ -13,11 +14,11 @@ class IStructureTree;
 
 // The "UDF Header" composite at the start of the volume: 15 reserved blocks, the multisession
 // information at block 15 (handed back in multisessionInfo), the volume recognition sequence at
-// block 16, and zeros up to block 32.
+// block 16 (after the ISO 9660 volume descriptors of a bridge), and zeros up to block 32.
 CFSStructureComposite* BuildUDFHeader(IStructureTree* tree, CFSStructureVMSInfo** multisessionInfo,
                                       UdfRevision revision, IFakedNextWritableAddress* provider,
                                       uint32_t discTypeMask,
                                       ISerialisationProgress* serialisationProgress,
-                                      int64_t blockSize);
+                                      int64_t blockSize, const CFSStructureISOFS* isoBridge = nullptr);
 
 }  // namespace udf

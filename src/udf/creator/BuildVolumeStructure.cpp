@@ -1,5 +1,6 @@
 #include "udf/creator/BuildVolumeStructure.h"
 
+#include "udf/bridge/CFSStructureISOFS.h"
 #include "udf/creator/BuildUDFHeader.h"
 #include "udf/model/CFSStructureAVDP.h"
 #include "udf/model/CFSStructureComposite.h"
@@ -25,6 +26,14 @@ CFSStructureVDS* NewSequence(const CFSStructureVDS::References& references,
                              references, physicalPartition, parameters.duplicateMetaData);
 }
 
+// The tree owns the bridge from here on, also when it cannot be prepared.
+CFSStructureISOFS* NewISOBridge(IStructureTree* tree, const GeneratorParameters& parameters) {
+  if (!parameters.isoBridgeSource) return nullptr;
+  auto* bridge = new CFSStructureISOFS(std::make_unique<ISOBridgeSource>(*parameters.isoBridgeSource));
+  tree->add(nullptr, bridge, 0);
+  return bridge;
+}
+
 }  // namespace
 
 bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
@@ -32,12 +41,18 @@ bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStr
                           const boost::shared_ptr<IPartition>& physicalPartition,
                           CFSStructureLVI* integrity, const GeneratorParameters& parameters,
                           const CreatorLayoutRules& rules,
-                          ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts) {
+                          ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts,
+                          const IPositionManager* pm) {
   const int64_t blockSize = rules.blockSize;
+  CFSStructureISOFS* isoBridge = nullptr;
+  if (parameters.createIsoBridge) {
+    isoBridge = NewISOBridge(tree, parameters);
+    if (!isoBridge || !pm || !isoBridge->PrepareISO(*pm, blockSize)) return false;
+  }
   CFSStructureVMSInfo* multisessionInfo = nullptr;
   CFSStructureComposite* header =
       BuildUDFHeader(tree, &multisessionInfo, rules.revision, parameters.nextWritableAddress,
-                     parameters.discTypeMask, serialisationProgress, blockSize);
+                     parameters.discTypeMask, serialisationProgress, blockSize, isoBridge);
   CFSStructureVDS* mainSequence = NewSequence(references, physicalPartition, parameters, rules);
   tree->add(nullptr, mainSequence, 0);
   CFSStructureVDS* reserveSequence = NewSequence(references, physicalPartition, parameters, rules);
@@ -55,9 +70,10 @@ bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStr
   AddPaddingUpTo(*volumeStructure, header, kFirstAnchorBlock * blockSize);
   volumeStructure->Add(
       new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence));
+  if (isoBridge) volumeStructure->Add(isoBridge);
   AddBoundaryPaddingFrom(*volumeStructure, header, rules.volumeAlignment * blockSize);
 
-  *parts = VolumeStructureParts{multisessionInfo, mainSequence, reserveSequence, nullptr};
+  *parts = VolumeStructureParts{multisessionInfo, mainSequence, reserveSequence, isoBridge};
   return true;
 }
 

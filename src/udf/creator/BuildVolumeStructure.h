@@ -8,6 +8,8 @@ class GeneratorParameters;
 namespace udf {
 
 class CFSStructureComposite;
+class CFSStructureISOFS;
+class IPositionManager;
 class CFSStructureLVI;
 class CFSStructureVMSInfo;
 class IFSStructureUDF;
@@ -22,18 +24,20 @@ struct VolumeStructureParts {
   CFSStructureVMSInfo* multisessionInfo = nullptr;
   CFSStructureVDS* mainSequence = nullptr;
   CFSStructureVDS* reserveSequence = nullptr;
-  IFSStructureUDF* isoBridge = nullptr;
+  CFSStructureISOFS* isoBridge = nullptr;
 };
 
 // Fills "Volume Structure": the UDF header, the main volume descriptor sequence at block 32, the
 // integrity extent at block 128, in the DVD-Video mode the reserve sequence at block 192, the
-// first anchor at block 256, and a padding to the volume alignment. Blocks count from the
-// header. references name what the descriptor sequences point at.
+// first anchor at block 256, the ISO 9660 bridge's meta data when the parameters ask for one,
+// and a padding to the volume alignment. Blocks count from the header. references name what the
+// descriptor sequences point at. False when the bridge cannot be prepared.
 bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
                           const CFSStructureVDS::References& references,
                           const boost::shared_ptr<IPartition>& physicalPartition,
                           CFSStructureLVI* integrity, const GeneratorParameters& parameters,
                           const CreatorLayoutRules& rules,
-                          ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts);
+                          ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts,
+                          const IPositionManager* pm = nullptr);
 
 }  // namespace udf

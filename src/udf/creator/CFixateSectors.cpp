@@ -1,5 +1,7 @@
 #include "udf/creator/CFixateSectors.h"
 
+#include "portable/CTextError.h"
+#include "udf/bridge/CFSStructureISOFS.h"
 #include "udf/model/CFSStructureFE.h"
 #include "udf/model/CFSStructureVAT.h"
 #include "udf/model/ExtUDFFileEntryClone.h"
@@ -9,25 +11,54 @@
 #include "udfgen/CFileItem.h"
 #include "udfgen/ItemExtentSink.h"
 #include "udfgen/RecordedExtentsExtension.h"
+#include "vexaerr/CVexaErrorList.h"
 
 namespace {
 // The host's words for the location of a handed-over entry; the generator never reads them.
 constexpr uint32_t kNoLocationWord = 0;
+constexpr uint32_t kShown = 0;
+constexpr uint32_t kFatal = 1;
+constexpr uint32_t kErrorIconResource = 30;
 }  // namespace
 
 CFixateSectors::CFixateSectors(FixationPairs pairs, const GeneratorParameters* parameters,
                                const udf::IPositionManager* pm,
                                boost::shared_ptr<udf::IPartition> partition,
-                               udf::CFSStructureVAT* vat)
+                               udf::CFSStructureVAT* vat, udf::CFSStructureISOFS* isoBridge)
     : m_pairs(std::move(pairs)), m_parameters(parameters), m_pm(pm),
-      m_partition(std::move(partition)), m_vat(vat) {}
+      m_partition(std::move(partition)), m_vat(vat), m_isoBridge(isoBridge) {}
 
 bool CFixateSectors::Fixate() {
+  if (!ReportPlacement()) return false;
+  return !m_isoBridge || PrepareISOBridge();
+}
+
+bool CFixateSectors::ReportPlacement() {
   if (m_vat && !m_vat->BuildVAT(*m_pm, m_parameters->bytesPerSector)) return false;
   for (const auto& [item, entry] : m_pairs) {
     if (!ReportItem(item, *entry)) return false;
   }
   return true;
+}
+
+// The bridge's meta data was sized before the items had their sectors. Should it come out at
+// another size now, everything after it has moved: the positions are taken again, the items are
+// told again and the bridge is laid out once more. A size that still changes cannot be placed
+// without overlapping what follows, so the fixation fails.
+bool CFixateSectors::PrepareISOBridge() {
+  const int64_t blockSize = m_parameters->bytesPerSector;
+  int64_t planned = m_isoBridge->GetSize(*m_pm, blockSize);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!m_isoBridge->PrepareISO(*m_pm, blockSize)) return false;
+    const int64_t prepared = m_isoBridge->GetSize(*m_pm, blockSize);
+    if (prepared == planned) return true;
+    m_pm->InvalidateAt(m_isoBridge);
+    if (pass == 0 && !ReportPlacement()) return false;
+    planned = prepared;
+  }
+  ERRAdd(CTextError(L"the ISO 9660 bridge's meta data keeps changing its size; the image cannot be laid out",
+                    L"CFixateSectors", __LINE__, kShown, nullptr, kFatal, kErrorIconResource));
+  return false;
 }
 
 bool CFixateSectors::ReportItem(CFileItem* item, const udf::CFSStructureFE& entry) const {

@@ -65,8 +65,9 @@ bool AcceptsSettings(const GeneratorParameters& parameters, const CKVLState* tec
                            L"Revision\" 1.50 or later.", __LINE__);
   }
   if (!AcceptsVirtualPartition(parameters)) return false;
-  if (parameters.createIsoBridge) {
-    return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is not supported.", __LINE__);
+  if (parameters.createIsoBridge && !parameters.isoBridgeSource) {
+    return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is set, but no compilation was "
+                           L"given for the ISO 9660 side.", __LINE__);
   }
   if (technology) {
     return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
@@ -219,7 +220,8 @@ bool UDFCreator::Run() {
   if (m_fixedStart) {
     BuildMultisessionSectors(m_tree, m_parameters, *m_volumeParts.multisessionInfo,
                              m_volumeParts.mainSequence, m_volumeParts.reserveSequence,
-                             m_serialisationProgress, m_blockSize, &m_result);
+                             m_serialisationProgress, m_blockSize, &m_result,
+                             m_volumeParts.isoBridge);
   }
   guard.Disarm();
   return true;
@@ -418,7 +420,7 @@ bool UDFCreator::CreateVolumeStructure() {
   references.sparingTable2 = m_sparingTables.second;
   return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition,
                               m_integrity, m_parameters, m_rules, m_serialisationProgress,
-                              &m_volumeParts);
+                              &m_volumeParts, m_pm);
 }
 
 bool UDFCreator::WalkCompilation() {
@@ -444,7 +446,8 @@ CFixateSectors* UDFCreator::NewFixation() const {
   std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
     return std::less<CFileItem*>()(a.first, b.first);
   });
-  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition, m_vat);
+  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition, m_vat,
+                            m_volumeParts.isoBridge);
 }
 
 void UDFCreator::PlacePartitionStart() {

@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                       run.parameters.revisionFields.revision = udf::kUdf102;
                       return Plain(c);
                     }},
-        RefusalCase{"IsoBridge",
+        RefusalCase{"IsoBridgeWithoutCompilation",
                     [](CreatorRun& run, SampleCompilation& c) {
                       run.parameters.createIsoBridge = true;
                       return Plain(c);

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "images/SampleSourceFolder.h"
+#include "support/ImageReaders.h"
+#include "support/TemporaryFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/iso9660/iso_listing.py";
+const std::string kIsoSideListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/iso_side_listing.py";
+
+std::string Checked(const CommandResult& result) {
+  return result.exitCode == 0 ? result.output : "exit " + std::to_string(result.exitCode) + ": " + result.output;
+}
+
+std::string Listing(const std::string& script, const std::string& arguments) {
+  return Checked(RunCommand("/usr/bin/python3 " + ShellQuote(script) + " " + arguments));
+}
+
+// Each line through edit, in order.
+template <class Edit>
+std::string EachLine(const std::string& text, Edit edit) {
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (std::optional<std::string> edited = edit(line)) out += *edited + "\n";
+  }
+  return out;
+}
+
+// A file line "f PATH SIZE" (or "f PATH SIZE MD5": two trailing fields) with the ";1" that the
+// Joliet records keep after the name.
+std::string WithVersion(const std::string& line, int trailingFields = 1) {
+  if (line.rfind("f ", 0) != 0) return line;
+  size_t end = line.size();
+  for (int field = 0; field < trailingFields; ++field) end = line.find_last_of(' ', end - 1);
+  return line.substr(0, end) + ";1" + line.substr(end);
+}
+
+// isoinfo prints every UTF-16 unit above U+00FF of a Joliet name as "_", the rest in ISO 8859-1.
+std::string AsIsoinfoSpellsIt(const std::string& utf8) {
+  std::string out;
+  for (size_t index = 0; index < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[index]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (size_t more = 1; more < length; ++more) code = (code << 6) | (utf8[index + more] & 0x3F);
+    out += code > 0xFF ? std::string("_") : utf8.substr(index, length);
+    index += length;
+  }
+  return out;
+}
+
+// "PATH" -> "FIRST BLOCKS" from lines "x PATH FIRST BLOCKS" (libudfread) or xorriso's
+// "File data lba: 0 , FIRST , BLOCKS , SIZE , 'PATH'".
+std::map<std::string, std::string> UdfExtents(const std::string& output) {
+  std::map<std::string, std::string> extents;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("x /", 0) != 0) continue;
+    const size_t blocks = line.find_last_of(' ');
+    const size_t first = line.find_last_of(' ', blocks - 1);
+    extents[line.substr(3, first - 3)] = line.substr(first + 1);
+  }
+  return extents;
+}
+
+std::map<std::string, std::string> IsoExtents(const std::string& output) {
+  std::map<std::string, std::string> extents;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("File data lba:", 0) != 0) continue;
+    std::istringstream fields(line.substr(14));
+    std::string section, first, blocks, comma;
+    fields >> section >> comma >> first >> comma >> blocks;
+    if (blocks == "0") continue;
+    const size_t quote = line.find('\'');
+    extents[line.substr(quote + 2, line.size() - quote - 3)] = first + " " + blocks;
+  }
+  return extents;
+}
+
+struct BridgeCase {
+  const char* revision;
+  const char* medium;
+};
+
+class ISOBridgeImage : public ::testing::TestWithParam<BridgeCase> {
+ protected:
+  ISOBridgeImage() : m_root(m_folder.Path()) {}
+  fs::path Source() const { return m_root / "source"; }
+  fs::path Image() const { return m_root / "image.udf"; }
+  std::string Img() const { return ShellQuote(Image()); }
+
+  TemporaryFolder m_folder;
+  fs::path m_root;
+};
+
+// Both file systems of one image list the folder, and each file's ISO 9660 extent is the run of
+// sectors its UDF entry gives: the two sides share the data.
+TEST_P(ISOBridgeImage, BothSidesReadAsTheFolder) {
+  MakeSampleFolder(Source());
+  const CommandResult made = RunCommand("timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " --iso-bridge --revision " +
+                                        GetParam().revision + " --medium " + GetParam().medium + " " +
+                                        ShellQuote(Source()) + " -o " + Img());
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  // The UDF side, as without the bridge.
+  EXPECT_TRUE(UdfinfoAccepts(RunUdfinfo(Image())));
+  const fs::path by7z = m_root / "7z", byUdfread = m_root / "udfread";
+  EXPECT_EQ(Extract7z(Image(), by7z).exitCode, 0);
+  EXPECT_EQ(DiffFolders(Source(), by7z).exitCode, 0);
+  const CommandResult udfread = RunCommand(ShellQuote(UDFREAD_EXTRACT) + " " + Img() + " " + ShellQuote(byUdfread) +
+                                           " extents");
+  ASSERT_EQ(udfread.exitCode, 0) << udfread.output;
+  EXPECT_EQ(DiffFolders(Source(), byUdfread).exitCode, 0);
+
+  // The ISO 9660 side, under the Joliet names.
+  const std::string src = ShellQuote(Source());
+  const std::string withMd5 = Listing(kListing, "folder " + src);
+  const std::string sizes = Listing(kListing, "folder-sizes " + src);
+  EXPECT_EQ(Listing(kIsoSideListing, "pycdlib " + Img() + " joliet"), EachLine(withMd5, [](const std::string& line) { return WithVersion(line, 2); }));
+  EXPECT_EQ(Listing(kListing, "isoinfo " + Img() + " -J"),
+            EachLine(sizes, [](const std::string& line) { return AsIsoinfoSpellsIt(WithVersion(line)); }));
+  // xorriso lists the files only.
+  EXPECT_EQ(Listing(kListing, "xorriso " + Img()), EachLine(sizes, [](const std::string& line) {
+              return line.rfind("f ", 0) == 0 ? std::optional<std::string>(line) : std::nullopt;
+            }));
+  EXPECT_EQ(Listing(kListing, "bsdtar " + Img()), sizes);
+
+  const std::map<std::string, std::string> udfExtents = UdfExtents(udfread.output);
+  const std::map<std::string, std::string> isoExtents =
+      IsoExtents(RunCommand("xorriso -indev " + Img() + " -find / -exec report_lba").output);
+  EXPECT_EQ(isoExtents.size(), 5u);
+  EXPECT_EQ(isoExtents, udfExtents);
+
+  for (const char* fileSystem : {"udf", "iso9660"}) {
+    if (std::optional<CommandResult> listing = KernelRead(Image(), fileSystem)) {
+      const std::optional<CommandResult> expected = KernelRead(Source());
+      ASSERT_TRUE(expected);
+      EXPECT_EQ(listing->exitCode, 0) << listing->output;
+      // The driver says so when it reads the Joliet tree; it is a note, not a complaint.
+      std::string output = listing->output;
+      const std::string note = "ISOFS: changing to secondary root\n";
+      if (size_t at = output.find(note); at != std::string::npos) output.erase(at, note.size());
+      EXPECT_EQ(output, expected->output) << fileSystem;
+    }
+  }
+}
+
+// Files kept from the first session are not written again: the new session's ISO 9660 side
+// points at their recorded data.
+TEST_F(ISOBridgeImage, AnAddedSessionReadsWithTheKeptFiles) {
+  MakeSampleFolder(Source());
+  const std::string udfgen = "timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " --iso-bridge ";
+  ASSERT_EQ(RunCommand(udfgen + "-q " + ShellQuote(Source()) + " -o " + Img()).exitCode, 0);
+  const fs::path added = m_root / "added";
+  WriteSourceFile(added / "new.txt", "new\n", 1700000000);
+  const CommandResult made = RunCommand(udfgen + "--add-session " + ShellQuote(added) + " -o " + Img());
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const size_t at = made.output.find("at sector ");
+  ASSERT_NE(at, std::string::npos) << made.output;
+  const std::string start = std::to_string(std::stoul(made.output.substr(at + 10)));
+
+  fs::copy(added / "new.txt", Source() / "new.txt");
+  const fs::path extracted = m_root / "extracted";
+  const CommandResult extract = RunCommand("xorriso -osirrox on -load sbsector " + start + " -indev " + Img() +
+                                           " -extract / " + ShellQuote(extracted));
+  ASSERT_EQ(extract.exitCode, 0) << extract.output;
+  EXPECT_EQ(DiffFolders(Source(), extracted).exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RevisionsAndMedia, ISOBridgeImage,
+                         ::testing::Values(BridgeCase{"1.02", "dvd+r"}, BridgeCase{"1.50", "dvd+r"},
+                                           BridgeCase{"2.01", "dvd+r"}, BridgeCase{"2.60", "dvd+r"},
+                                           BridgeCase{"1.02", "bd-r"}, BridgeCase{"1.50", "bd-r"},
+                                           BridgeCase{"2.01", "bd-r"}, BridgeCase{"2.60", "bd-r"}),
+                         [](const auto& info) {
+                           std::string name = std::string("Udf") + info.param.revision + "_" + info.param.medium;
+                           std::erase_if(name, [](char c) { return c == '.' || c == '+' || c == '-'; });
+                           return name;
+                         });
+
+}  // namespace
