@@ -17,9 +17,11 @@ class CHostFolderItem;
 class CFolderCompilation : public ICompilation {
  public:
   static constexpr uint32_t kUdfImageOption = 13;
+  static constexpr uint32_t kFirstSession = 0;
   // Asked by the ISO 9660 writer that the bridge runs.
   static constexpr uint32_t kIsoImageOption = 8;
   static constexpr uint32_t kSingleSession = 2;
+  static constexpr uint32_t kBdrLowMode = 6;
   // What CheckLayoutSize answers.
   static constexpr int kLayoutAccepted = 0;
   static constexpr int kLayoutRejected = 1;
@@ -46,7 +48,10 @@ class CFolderCompilation : public ICompilation {
   uint32_t GetRevisionIndex() override { return m_options.revisionIndex; }
   uint32_t GetPartitionType() override { return m_options.partitionType; }
   uint32_t GetSpecialMode() override { return m_options.specialMode; }
-  uint32_t GetMultiSessionMode() override { return kSingleSession; }
+  // A disc of reserved tracks is left open for further sessions.
+  uint32_t GetMultiSessionMode() override {
+    return m_options.specialMode == kBdrLowMode ? kFirstSession : kSingleSession;
+  }
   void GetVolumeId(VolumeIdRecord* volumeId) override;
   int AllowsUnicodeLabels() override { return 1; }
   uint32_t GetMediaMask() override { return m_options.medium->discTypeMask; }

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "host/CSimulatedSessionObject.h"
+#include "vexaerr/DiscMediaType.h"
+
 namespace {
 
 constexpr uint32_t kBlockSizeCapability = 188;
@@ -12,7 +15,13 @@ constexpr uint32_t kVendorText = 35;
 }  // namespace
 
 CSimulatedRecorder::CSimulatedRecorder(const MediumProfile& medium)
-    : m_medium(medium), m_capacity(medium.capacityBlocks ? medium.capacityBlocks : kProvisionalFileCapacity) {}
+    : m_medium(medium), m_capacity(medium.capacityBlocks ? medium.capacityBlocks : kProvisionalFileCapacity) {
+  if (medium.discTypeMask == kMediumBdR) m_tracks.emplace(static_cast<uint32_t>(m_capacity));
+}
+
+ISessionObject* CSimulatedRecorder::CreateSessionObject(uint32_t) {
+  return m_tracks ? new CSimulatedSessionObject(*m_tracks) : nullptr;
+}
 
 int CSimulatedRecorder::GetMediaType(uint32_t* mediaType, uint32_t* discTypeMask) {
   if (mediaType) *mediaType = m_medium.profile;

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "host/CSimulatedTracks.h"
 #include "host/MediumProfile.h"
 #include "udfgen/IRecorder.h"
 
 // A drive with a blank medium of the chosen kind in it, which never writes: the image goes to a
 // file. It answers what such a drive would, and has none of the capabilities that need a real
-// drive (layer-jump recording, pseudo-overwrite, reserved tracks).
+// drive (layer-jump recording, pseudo-overwrite). A BD-R has tracks that the generator reserves.
 class CSimulatedRecorder : public IRecorder {
  public:
   // What the "file" medium answers until the first layout tells how much the image needs: the
@@ -19,6 +21,8 @@ class CSimulatedRecorder : public IRecorder {
   const MediumProfile& Medium() const { return m_medium; }
   uint64_t Capacity() const { return m_capacity; }
   void SetCapacity(uint64_t blocks) { m_capacity = blocks; }
+  // Null for a medium without tracks.
+  CSimulatedTracks* Tracks() { return m_tracks ? &*m_tracks : nullptr; }
 
   int GetMediaType(uint32_t* mediaType, uint32_t* discTypeMask) override;
   uint32_t QueryCapability(uint32_t id, uint32_t argument1, uint32_t argument2) override;
@@ -28,7 +32,7 @@ class CSimulatedRecorder : public IRecorder {
   int GetValue(uint32_t id, uint64_t* value) override;
   int SetProperty(uint32_t, void*) override { return 0; }
   int SetOption(uint32_t, uint32_t) override { return 0; }
-  ISessionObject* CreateSessionObject(uint32_t) override { return nullptr; }
+  ISessionObject* CreateSessionObject(uint32_t kind) override;
   int GetInfoText(uint32_t id, char* text, uint32_t size) override;
   int GetProfile(uint32_t* profile, uint32_t which) override;
   int GetDiscStatus(uint32_t* status, uint32_t which) override;
@@ -38,4 +42,5 @@ class CSimulatedRecorder : public IRecorder {
  private:
   const MediumProfile& m_medium;
   uint64_t m_capacity;
+  std::optional<CSimulatedTracks> m_tracks;
 };

@@ -11,7 +11,11 @@
 #include <string_view>
 #include <variant>
 
+#include "vexaerr/DiscMediaType.h"
+
 namespace {
+
+constexpr uint32_t kBdrLowMode = 6;
 
 // A named value of an option; `missing` says what the image would need that is not built yet.
 struct NamedCode {
@@ -37,7 +41,7 @@ constexpr std::array kSpecialModes{
     NamedCode{"DVDPlusVR", 2, ""},
     NamedCode{"DVDMinusVR", 3, ""},
     NamedCode{"BD_VIDEO", 4, ""},
-    NamedCode{"BD_VIDEO_BDR_LOW", 6, "the layout of BD-R low and pseudo-overwrite discs is not built"},
+    NamedCode{"BD_VIDEO_BDR_LOW", kBdrLowMode, ""},
     NamedCode{"HDDVDVideoVR", 7, ""},
 };
 
@@ -196,6 +200,11 @@ class Parser {
     if (operands > 1) return Refusal("one source folder only; also given: '" + std::string(m_argv[optind + 1]) + "'");
     m_result.options.sourceFolder = m_argv[optind];
     if (m_result.options.imagePath.empty()) return Refusal("no image file given (-o IMAGE)");
+    // Only a BD-R has the tracks that this mode lays its sessions into.
+    if (m_result.options.specialMode == kBdrLowMode && m_result.options.medium->discTypeMask != kMediumBdR)
+      return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r");
+    if (m_result.options.specialMode == kBdrLowMode && m_result.options.addSession)
+      return Refusal("--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW");
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;

@@ -102,7 +102,9 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"f", "-o"}, "-o: needs a value"},
       {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
       {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
-      {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: not available yet"},
+      {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r"},
+      {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "--add-session", "f", "-o", "i"},
+       "--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW"},
       {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
   };
   for (const Refused& refused : cases) {

@@ -143,6 +143,10 @@ constexpr ModeCase kCases[] = {
     {"BD_VIDEO", "1.02", "bd-re", "rewritable"},       {"BD_VIDEO", "1.50", "bd-re", "rewritable"},
     {"BD_VIDEO", "2.00", "bd-re", "rewritable"},       {"BD_VIDEO", "2.01", "bd-re", "rewritable"},
     {"BD_VIDEO", "2.50", "bd-re", "overwritable"},     {"BD_VIDEO", "2.60", "bd-re", "overwritable"},
+    // Only a BD-R has the tracks that the mode reserves.
+    {"BD_VIDEO_BDR_LOW", "1.02", "bd-r", "readonly"},  {"BD_VIDEO_BDR_LOW", "1.50", "bd-r", "readonly"},
+    {"BD_VIDEO_BDR_LOW", "2.00", "bd-r", "readonly"},  {"BD_VIDEO_BDR_LOW", "2.01", "bd-r", "readonly"},
+    {"BD_VIDEO_BDR_LOW", "2.50", "bd-r", "readonly"},  {"BD_VIDEO_BDR_LOW", "2.60", "bd-r", "pseudo-overwritable"},
     // No HD DVD medium is offered: a pressed disc's image, and a DVD-RAM, whose partition then
     // spans the medium.
     {"HDDVDVideoVR", "1.02", "file", "readonly"},      {"HDDVDVideoVR", "1.50", "file", "readonly"},

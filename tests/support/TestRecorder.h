@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestSessionObject.h"
 #include "udfgen/IRecorder.h"
 
 // A target drive with scripted answers: capabilities, properties and texts that a test does not
@@ -35,6 +36,10 @@ class TestRecorder : public IRecorder {
   int discStatusAnswer = -1;
   uint32_t discStatus = 0;
 
+  // The medium whose tracks the session objects show; none: no session object.
+  TestTrackMedium* trackMedium = nullptr;
+  // What SetProperty answers.
+  int setPropertyAnswer = 0;
   // ReadSectors fills sector s with the byte SectorByte(s); a readAnswer other than 0 fails the
   // read, and readLimit sectors (when not negative) make it short.
   int readAnswer = 0;
@@ -86,7 +91,7 @@ class TestRecorder : public IRecorder {
   }
   int SetProperty(uint32_t id, void* object) override {
     propertiesSet.emplace_back(id, object);
-    return 0;
+    return setPropertyAnswer;
   }
   int ReadSectors(CBuffer* buffer, uint32_t first, uint32_t count) override {
     reads.emplace_back(first, count);
@@ -103,7 +108,9 @@ class TestRecorder : public IRecorder {
     optionsSet.emplace_back(id, value);
     return 0;
   }
-  ISessionObject* CreateSessionObject(uint32_t) override { return nullptr; }
+  ISessionObject* CreateSessionObject(uint32_t) override {
+    return trackMedium ? new TestSessionObject(*trackMedium) : nullptr;
+  }
   int GetInfoText(uint32_t id, char* text, uint32_t size) override {
     infoTextsAsked.push_back(id);
     auto found = infoTexts.find(id);

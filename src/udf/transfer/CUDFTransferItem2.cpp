@@ -14,6 +14,7 @@
 #include "udf/model/CPFileDataSource.h"
 #include "udf/model/CWriteToPFile.h"
 #include "udf/creator/Compose.h"
+#include "udf/creator/ComposePOW.h"
 #include "udf/creator/DVDVideoAligner.h"
 #include "udf/creator/LayoutDump.h"
 #include "udf/creator/LayoutFault.h"
@@ -67,6 +68,7 @@ std::unique_ptr<DVDVideoAligner> MakeDvdVideoAligner(const GeneratorParameters& 
 constexpr const wchar_t* kSource = L"CUDFTransferItem2";
 constexpr int32_t kLineNotUdf = 337;
 constexpr int32_t kLineCreatorFailed = 435;
+constexpr int32_t kLineTrackLayoutFailed = 469;
 constexpr int32_t kLineFixationFailed = 518;
 constexpr int32_t kLineLayoutSize = 641;
 constexpr int32_t kLineLogText = 713;
@@ -206,9 +208,15 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
 void CUDFTransferItem2::ComposeLayout(LayoutBuild& build, IRecorder* recorder) {
   UDFSessionState& session = *m_session;
   const uint32_t specialMode = session.parameters->revisionFields.specialMode;
-  if (specialMode == kModePseudoOverWrite || specialMode == kModeBD_VIDEO_BDR_LOW)
-    RaiseLayoutFault("the layout of BD-R low and pseudo-overwrite discs is not part of this build",
-                     kSource, __LINE__);
+  if (specialMode == kModePseudoOverWrite || specialMode == kModeBD_VIDEO_BDR_LOW) {
+    const int answer = ComposePOW(session.rootComposite, session.serialisationProgress.get(),
+                                  session.tree.get(), session.tree.get(), session.parameters.get(),
+                                  &build.result, &session.specialModeObject, recorder,
+                                  &build.groups, &build.regions);
+    if (answer == kPowNoCapacity) RaiseTeskerError(kSource, kLineTrackLayoutFailed, kLackOfCapacity);
+    if (answer != kPowComposed) RaiseTeskerError(kSource, kLineTrackLayoutFailed, kInternalError);
+    return;
+  }
   Compose(session.rootComposite, session.serialisationProgress.get(), session.tree.get(),
           session.tree.get(), session.parameters.get(), nullptr, build.aligner.get(), &build.result, recorder,
           &build.groups, &build.regions);
@@ -326,8 +334,10 @@ void CUDFTransferItem2::ReleaseLayout() {
   session.fileList.clear();
   session.tree.reset();
   session.serialisationProgress.reset();
+  // The recorder lets go of the session object before it goes.
   if (session.recorders && session.recorders->GetSize() > 0 && (*session.recorders)[0])
     (*session.recorders)[0]->SetProperty(kSessionObjectProperty, nullptr);
+  session.specialModeObject.reset();
   session.parameters.reset();
   session.nextWritableAddress.reset();
 }

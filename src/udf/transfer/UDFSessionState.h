@@ -12,6 +12,7 @@
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/settings/IFakedNextWritableAddress.h"
 #include "udf/settings/MediumSets.h"
+#include "udfgen/ISessionObject.h"
 
 class CProgress;
 class ICompilation;
@@ -43,6 +44,9 @@ struct UDFSessionState {
   int64_t totalBlocks = 0;
   // The prepare's progress; cleared when the item's production starts.
   CProgress* progress = nullptr;
+  // The recorder's tracks that the layout of BD-R low and pseudo-overwrite sessions was made for;
+  // the recorder holds it until the layout is released.
+  std::unique_ptr<ISessionObject> specialModeObject;
   // Serve the second and every further structure group, in chain order.
   std::vector<std::unique_ptr<udf::CUDFPartialTransferItem>> partialItems;
   // Each extent of file data with the host item it belongs to.
