@@ -11,10 +11,6 @@ namespace {
 
 using Track = CSimulatedTracks::Track;
 
-void PrintTo(const Track& t, std::ostream* os) {
-  *os << "{" << t.start << ", " << t.length << ", " << t.nextWritable << ", " << t.open << "}";
-}
-
 // A blank BD-R through the generator's eyes: reservations split its one open track, writing
 // moves the open track's next writable block.
 TEST(CSimulatedTracks, ReservationsSplitTheOpenTrackAsOnABdR) {
