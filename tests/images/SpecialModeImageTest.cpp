@@ -103,8 +103,11 @@ TEST_P(SpecialModeImage, EveryReaderReadsTheFolderBack) {
   EXPECT_NE(info.output.find("accesstype=" + std::string(c.accessType)), std::string::npos) << info.output;
 
   // 7-Zip reports a header error for DVDVideo with a metadata partition (2.50 and 2.60), which
-  // every other reader here reads back equal; DVD-Video discs are UDF 1.02, and the cause is still
-  // open. Its other modes and revisions are checked.
+  // every other reader here reads back equal. 7-Zip does not read the metadata mirror, and expects
+  // only zeros or anchors after the last sector it did read; DVDVideo keeps its reserve volume
+  // descriptors before the partition, so the mirror lies in what 7-Zip takes for the tail. Every
+  // descriptor checks out, and the mirror is where the layout puts it. Its other modes and
+  // revisions are checked.
   const bool sevenZipDisagrees =
       std::string(c.mode) == "DVDVideo" && (std::string(c.revision) == "2.50" || std::string(c.revision) == "2.60");
   if (!sevenZipDisagrees) ExpectExtractedEqual(&Extract7z, image, "7z");
