@@ -113,7 +113,9 @@ TEST(ByteAesCipher, ProductsByRepeatedDoublingAreTheFieldProducts) {
     for (int x = 0; x < 256; ++x) {
       const uint8_t expected = AesTables::Multiply(static_cast<uint8_t>(x), p.factor);
       ASSERT_EQ(p.function(static_cast<uint8_t>(x)), expected) << int(p.factor) << " x " << x;
-      if (tabled) ASSERT_EQ(table[x], expected);
+      if (tabled) {
+        ASSERT_EQ(table[x], expected);
+      }
     }
   }
   uint8_t table[256];
