@@ -86,6 +86,27 @@ bool FailTransfer(int descriptor, int neededMode) {
   return FailFromErrno();
 }
 
+// Moves length bytes in pieces the system takes at once, taking interrupted calls up again;
+// step(done, chunk) is one system call for the piece that starts done bytes in. A call that
+// moves nothing ends the transfer early (the end of a file being read).
+template <class Step>
+bool TransferAll(FileHandle file, uint32_t length, uint32_t* moved, int neededMode, Step step) {
+  uint32_t done = 0;
+  if (moved) *moved = 0;
+  while (done < length) {
+    const ssize_t result = step(done, std::min<size_t>(length - done, kLargestTransfer));
+    if (result == 0) break;
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      if (moved) *moved = done;
+      return FailTransfer(file, neededMode);
+    }
+    done += static_cast<uint32_t>(result);
+  }
+  if (moved) *moved = done;
+  return true;
+}
+
 // The platform's protocol for text answers: the length when it fits with its terminator, else
 // the units needed including the terminator.
 uint32_t DeliverText(const std::wstring& text, uint32_t bufferUnits, wchar_t* buffer) {
@@ -168,40 +189,17 @@ FileHandle CreateFileW(const wchar_t* path, uint32_t access, uint32_t /*shareMod
 
 bool ReadFileAt(FileHandle file, void* buffer, uint32_t length, uint64_t offset, uint32_t* read) {
   auto* destination = static_cast<unsigned char*>(buffer);
-  uint32_t done = 0;
-  if (read) *read = 0;
-  while (done < length) {
-    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
-    ssize_t got = ::pread(file, destination + done, chunk, static_cast<off_t>(offset + done));
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (read) *read = done;
-      return FailTransfer(file, O_RDONLY);
-    }
-    done += static_cast<uint32_t>(got);
-  }
-  if (read) *read = done;
-  return true;
+  return TransferAll(file, length, read, O_RDONLY, [&](uint32_t done, size_t chunk) {
+    return ::pread(file, destination + done, chunk, static_cast<off_t>(offset + done));
+  });
 }
 
 bool WriteFileAt(FileHandle file, const void* buffer, uint32_t length, uint64_t offset,
                  uint32_t* written) {
   const auto* source = static_cast<const unsigned char*>(buffer);
-  uint32_t done = 0;
-  if (written) *written = 0;
-  while (done < length) {
-    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
-    ssize_t put = ::pwrite(file, source + done, chunk, static_cast<off_t>(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (written) *written = done;
-      return FailTransfer(file, O_WRONLY);
-    }
-    done += static_cast<uint32_t>(put);
-  }
-  if (written) *written = done;
-  return true;
+  return TransferAll(file, length, written, O_WRONLY, [&](uint32_t done, size_t chunk) {
+    return ::pwrite(file, source + done, chunk, static_cast<off_t>(offset + done));
+  });
 }
 
 bool SetFileSize(FileHandle file, uint64_t size) {
@@ -232,39 +230,16 @@ uint32_t GetPageSize() {
 
 bool ReadFile(FileHandle file, void* buffer, uint32_t length, uint32_t* read) {
   auto* destination = static_cast<unsigned char*>(buffer);
-  uint32_t done = 0;
-  if (read) *read = 0;
-  while (done < length) {
-    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
-    ssize_t got = ::read(file, destination + done, chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (read) *read = done;
-      return FailTransfer(file, O_RDONLY);
-    }
-    done += static_cast<uint32_t>(got);
-  }
-  if (read) *read = done;
-  return true;
+  return TransferAll(file, length, read, O_RDONLY, [&](uint32_t done, size_t chunk) {
+    return ::read(file, destination + done, chunk);
+  });
 }
 
 bool WriteFile(FileHandle file, const void* buffer, uint32_t length, uint32_t* written) {
   const auto* source = static_cast<const unsigned char*>(buffer);
-  uint32_t done = 0;
-  if (written) *written = 0;
-  while (done < length) {
-    size_t chunk = std::min<size_t>(length - done, kLargestTransfer);
-    ssize_t put = ::write(file, source + done, chunk);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (written) *written = done;
-      return FailTransfer(file, O_WRONLY);
-    }
-    done += static_cast<uint32_t>(put);
-  }
-  if (written) *written = done;
-  return true;
+  return TransferAll(file, length, written, O_WRONLY, [&](uint32_t done, size_t chunk) {
+    return ::write(file, source + done, chunk);
+  });
 }
 
 bool SetFilePointerEx(FileHandle file, int64_t distance, int64_t* newPosition,
