@@ -18,7 +18,9 @@
 #include "iso9660/IRockRidgeAttributes.h"
 #include "iso9660/ISOVolumeInfo.h"
 #include "iso9660/JolietVolumeInfo.h"
+#include "platform/PathEncoding.h"
 #include "portable/CPortableFile.h"
+#include "support/CompilationTestItem.h"
 #include "support/TestCompilation.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
 #include "udfgen/CISO9660Item.h"
@@ -33,7 +35,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
     ::lstat(path.c_str(), &m_stat);
     m_iso = MakeIsoName(m_wide, folder);
     std::wstring joliet = m_wide;
-    m_joliet = BigEndian(joliet);
+    m_joliet = CompilationTestItem::BigEndianUtf16(joliet);
     if (m_joliet.size() > 128) m_joliet.resize(128);
     m_isoBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_iso.c_str());
     m_jolietBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_joliet.data(), static_cast<uint32_t>(m_joliet.size()), 1);
@@ -56,7 +58,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   bool IsFolder() const { return m_folder; }
   const std::filesystem::path& SourcePath() const { return m_path; }
   void SetJolietName(const std::wstring& name) {
-    m_joliet = BigEndian(name);
+    m_joliet = CompilationTestItem::BigEndianUtf16(name);
     m_jolietBuffer = std::make_unique<CConstFileSystemNameBuffer>(m_joliet.data(), static_cast<uint32_t>(m_joliet.size()), 1);
   }
   void SetIsoName(const std::string& name) {
@@ -141,37 +143,8 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   }
   int GetSparseValue(uint32_t*) override { return 0; }
 
-  static std::wstring Widen(const std::string& utf8) {
-    std::wstring wide;
-    for (size_t index = 0; index < utf8.size();) {
-      const auto lead = static_cast<unsigned char>(utf8[index]);
-      const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-      uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-      for (int more = 1; more <= extra && index + more < utf8.size(); ++more) {
-        code = (code << 6) | (static_cast<unsigned char>(utf8[index + more]) & 0x3F);
-      }
-      wide.push_back(static_cast<wchar_t>(code));
-      index += 1 + extra;
-    }
-    return wide;
-  }
-  static std::vector<uint8_t> BigEndian(const std::wstring& text) {
-    std::vector<uint8_t> bytes;
-    auto put = [&bytes](uint32_t unit) {
-      bytes.push_back(static_cast<uint8_t>(unit >> 8));
-      bytes.push_back(static_cast<uint8_t>(unit));
-    };
-    for (wchar_t character : text) {
-      const auto code = static_cast<uint32_t>(character);
-      if (code > 0xFFFF) {
-        put(0xD800 + ((code - 0x10000) >> 10));
-        put(0xDC00 + ((code - 0x10000) & 0x3FF));
-      } else {
-        put(code);
-      }
-    }
-    return bytes;
-  }
+  // The fixture's names are well-formed UTF-8; anything else shows up as an empty name.
+  static std::wstring Widen(const std::string& utf8) { return platform::PathFromUtf8(utf8).value_or(L""); }
 
  private:
   std::filesystem::path m_path;
@@ -298,6 +271,6 @@ class IsoFolderCompilation : public TestCompilation {
   std::unique_ptr<IsoFolderItem> m_root;
   IsoFolderItem* m_first = nullptr;
   std::vector<IsoFolderItem*> m_files;
-  std::vector<uint8_t> m_jolietVolumeBytes = IsoFolderItem::BigEndian(L"Joliet Test");
+  std::vector<uint8_t> m_jolietVolumeBytes = CompilationTestItem::BigEndianUtf16(L"Joliet Test");
   CConstFileSystemNameBuffer m_jolietVolume{m_jolietVolumeBytes.data(), static_cast<uint32_t>(m_jolietVolumeBytes.size()), 1};
 };
