@@ -324,6 +324,10 @@ bool ImageMaker::TakeEarlierTracks() {
           "after its last session was written");
     return false;
   }
+  if (CSimulatedTracks(record.tracks).NextSessionStart() == 0) {
+    Error(failure + "its disc has no open track with room left for a session");
+    return false;
+  }
   m_earlierTracks = std::move(record);
   return true;
 }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HostTestFolders.h"
+#include "host/TrackRecordFile.h"
+#include "support/ImageReaders.h"
+#include "support/TemporaryFolder.h"
+
+// Sessions that udfgen lays into the tracks of a simulated BD-R: the image file is the whole
+// disc, and the record of its tracks beside it (IMAGE.tracks) reopens the disc for a further
+// session, which goes into the open track that the session before left.
+namespace {
+
+namespace fs = std::filesystem;
+
+using Track = CSimulatedTracks::Track;
+
+constexpr uint64_t kSector = 2048;
+constexpr uint32_t kBdCapacity = 12219392;
+constexpr uint32_t kEccBlock = 32;
+// The first session's reservations on a blank 25 GB BD-R: the volume structure, half a percent
+// of the disc for the metadata, the trailer at the disc's end.
+constexpr uint32_t kDataTrackStart = 288 + 61097;
+constexpr uint32_t kTrailerStart = kBdCapacity - 256;
+
+CommandResult Udfgen(const std::string& arguments) {
+  // Not quiet: the summary names where a session was added.
+  return RunCommand("timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " " + arguments);
+}
+
+void Put(const fs::path& path, size_t size, unsigned seed) {
+  fs::create_directories(path.parent_path());
+  std::string bytes(size, '\0');
+  for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<char>((index * 131 + seed) >> 3);
+  WriteFileBytes(path.string(), bytes);
+  SetTimes(path.string(), 1500000000 + seed, 1500000000 + seed);
+}
+
+TrackRecord ReadRecord(const fs::path& image) {
+  TrackRecord record;
+  EXPECT_EQ(ReadTrackRecord(TrackRecordPath(image.string()), &record), "");
+  return record;
+}
+
+// udfinfo, told where a later session starts, reads it; the one partition reaches from the first
+// session's data to the last's, so it holds the later volume structures, which udfinfo notes.
+bool UdfinfoAcceptsSession(const fs::path& image, uint32_t start) {
+  const CommandResult info =
+      RunCommand("udfinfo --startblock=" + std::to_string(start) + " " + ShellQuote(image) + " 2>&1");
+  std::string output = info.output;
+  const std::string overlap = "udfinfo: Warning: Partition Space overlaps with other blocks\n";
+  if (const size_t at = output.find(overlap); at != std::string::npos) output.erase(at, overlap.size());
+  EXPECT_TRUE(UdfinfoAccepts({info.exitCode, output})) << info.output;
+  return UdfinfoAccepts({info.exitCode, output});
+}
+
+void ExpectKernelReads(const fs::path& image, const fs::path& folder, const std::string& options) {
+  const std::optional<CommandResult> listing = KernelRead(image, "udf", options);
+  if (!listing) return;
+  const std::optional<CommandResult> expected = KernelRead(folder);
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(listing->exitCode, 0) << listing->output;
+  EXPECT_EQ(listing->output, expected->output) << options;
+}
+
+struct TrackCase {
+  const char* name;
+  const char* options;
+  // A drive with pseudo-overwrite writes the recognition sequence and anchor at the disc's start
+  // again for each session, so every reader finds the last one there. On a plain BD-R those
+  // sectors keep the first session's, and later sessions are read where they begin.
+  bool startLeadsToLastSession;
+};
+
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.name; }
+
+class UdfgenTrackSession : public ::testing::TestWithParam<TrackCase> {
+ protected:
+  UdfgenTrackSession() : m_root(m_folder.Path()) {}
+
+  fs::path Image() const { return m_root / "image.udf"; }
+
+  TemporaryFolder m_folder;
+  fs::path m_root;
+};
+
+// Three sessions: the first in four tracks reserved on a blank disc, each further one in the
+// open track, whose written part with the room for the new metadata becomes a closed track.
+// Every session keeps the files of the one before and adds its own.
+TEST_P(UdfgenTrackSession, EachSessionGoesIntoTheOpenTrack) {
+  const TrackCase& c = GetParam();
+  const fs::path all = m_root / "all";
+  // Where each session begins.
+  std::vector<uint32_t> starts{0};
+  TrackRecord previous;
+  for (unsigned session = 0; session < 3; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session + 1));
+    const fs::path folder = m_root / ("session" + std::to_string(session));
+    for (const fs::path& target : {folder, all}) {
+      Put(target / ("added " + std::to_string(session)) / "data.bin", 200000 + session * 70000, session);
+      Put(target / ("note " + std::to_string(session) + ".txt"), 30 + session, session + 10);
+    }
+    const std::string arguments = std::string(c.options) + " " + ShellQuote(folder) + " -o " + ShellQuote(Image());
+    const CommandResult made = Udfgen(session == 0 ? arguments : "--add-session " + arguments);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    // The image file is the whole disc.
+    EXPECT_EQ(fs::file_size(Image()), uint64_t{kBdCapacity} * kSector);
+    const TrackRecord record = ReadRecord(Image());
+    EXPECT_EQ(record.capacity, kBdCapacity);
+    // Closed tracks up to the open one, the open one, the trailer's.
+    ASSERT_EQ(record.tracks.size(), 4u + session);
+    const Track& open = record.tracks[2 + session];
+    const Track& trailer = record.tracks.back();
+    EXPECT_EQ(trailer, (Track{kTrailerStart, 256, kTrailerStart, false}));
+    EXPECT_TRUE(open.open);
+    EXPECT_EQ(open.start + open.length, kTrailerStart);
+    EXPECT_GT(open.nextWritable, open.start);
+    EXPECT_EQ(open.nextWritable % kEccBlock, 0u);
+    for (size_t track = 0; track + 1 < record.tracks.size(); ++track) {
+      if (&record.tracks[track] != &open) {
+        EXPECT_FALSE(record.tracks[track].open) << track;
+      }
+    }
+    if (session == 0) {
+      EXPECT_EQ(record.tracks[0], (Track{0, 288, 288, false}));
+      EXPECT_EQ(record.tracks[1], (Track{288, 61097, 61385, false}));
+      EXPECT_EQ(open.start, kDataTrackStart);
+    } else {
+      // The open track before was cut behind its written part and the room for the new
+      // volume structure and metadata, which begin where the earlier session's data end.
+      const Track& before = previous.tracks[1 + session];
+      const Track& cut = record.tracks[1 + session];
+      EXPECT_EQ(cut.start, before.start);
+      EXPECT_FALSE(cut.open);
+      EXPECT_GT(cut.start + cut.length, before.nextWritable);
+      EXPECT_NE(made.output.find("added a session to " + Image().string() + " at sector " +
+                                 std::to_string(before.nextWritable)),
+                std::string::npos)
+          << made.output;
+    }
+    previous = record;
+    starts.push_back(open.nextWritable);
+    ExpectKernelReads(Image(), all, "session=" + std::to_string(starts[session]));
+  }
+  // On a plain BD-R the first session is still read where it begins; with pseudo-overwrite the
+  // disc's start leads to the last session only.
+  if (c.startLeadsToLastSession) {
+    ExpectKernelReads(Image(), all, "");
+  } else {
+    ExpectKernelReads(Image(), m_root / "session0", "");
+  }
+  EXPECT_TRUE(UdfinfoAcceptsSession(Image(), starts[2]));
+  const fs::path extracted = m_root / "7z";
+  const CommandResult sevenZip = Extract7z(Image(), extracted);
+  EXPECT_EQ(sevenZip.exitCode, 0) << sevenZip.output;
+  // 7-Zip reads the volume that the anchor at sector 256 names.
+  const CommandResult diff = DiffFolders(c.startLeadsToLastSession ? all : m_root / "session0", extracted);
+  EXPECT_EQ(diff.exitCode, 0) << diff.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, UdfgenTrackSession,
+    ::testing::Values(TrackCase{"BdrLow", "--special-mode BD_VIDEO_BDR_LOW --medium bd-r", false},
+                      TrackCase{"PseudoOverwrite", "--medium bd-r-pow", true},
+                      TrackCase{"PseudoOverwriteBdVideo", "--special-mode BD_VIDEO --medium bd-r-pow", true}),
+    [](const ::testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
