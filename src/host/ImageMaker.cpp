@@ -214,6 +214,13 @@ std::string RevisionText(uint16_t revision) {
 }  // namespace
 
 bool ImageMaker::TakeEarlierSession() {
+  // The disc's tracks first: a disc cut short or changed is told as such, before its sectors are read.
+  if (m_options.LaysOutTracks()) {
+    if (!TakeEarlierTracks()) return false;
+  } else if (std::filesystem::exists(TrackRecordPath(m_imagePath))) {
+    RefuseTrackImage();
+    return false;
+  }
   const EarlierSession earlier = ReadEarlierSession(m_imagePath);
   if (!earlier.problem.empty()) {
     Error("cannot add a session to " + m_options.imagePath + ": " + earlier.problem);
@@ -227,17 +234,6 @@ bool ImageMaker::TakeEarlierSession() {
   }
   if (revision > kLatestRevisionToContinue || m_options.partitionType != 0) {
     Error("--add-session: only images of UDF 2.01 or earlier with a physical partition can be continued");
-    return false;
-  }
-  if (m_options.LaysOutTracks() ? !TakeEarlierTracks() : std::filesystem::exists(TrackRecordPath(m_imagePath))) {
-    if (!m_options.LaysOutTracks()) {
-      TrackRecord record;
-      const bool read = ReadTrackRecord(TrackRecordPath(m_imagePath), &record).empty();
-      const std::string options = !read || record.medium == "bd-r" ? "--special-mode BD_VIDEO_BDR_LOW --medium bd-r"
-                                                                    : "--medium " + record.medium;
-      Error(m_options.imagePath + " is a BD-R image laid out in tracks (" + TrackRecordPath(m_options.imagePath) +
-            "); add the session with " + options);
-    }
     return false;
   }
   m_earlierEndSector = earlier.endSector;
@@ -330,6 +326,16 @@ bool ImageMaker::TakeEarlierTracks() {
   }
   m_earlierTracks = std::move(record);
   return true;
+}
+
+void ImageMaker::RefuseTrackImage() const {
+  TrackRecord record;
+  const bool read = ReadTrackRecord(TrackRecordPath(m_imagePath), &record).empty();
+  // On a plain BD-R only the BD-R low mode lays sessions into tracks.
+  const std::string options = !read || record.medium == "bd-r" ? "--special-mode BD_VIDEO_BDR_LOW --medium bd-r"
+                                                                : "--medium " + record.medium;
+  Error(m_options.imagePath + " is a BD-R image laid out in tracks (" + TrackRecordPath(m_options.imagePath) +
+        "); add the session with " + options);
 }
 
 ImageOutput ImageMaker::TrackingOutput(ImageOutput output) {

@@ -44,6 +44,8 @@ class ImageMaker {
   // For --add-session on a medium of tracks: reads the record of the tracks and checks that it
   // belongs to the image as it is.
   bool TakeEarlierTracks();
+  // Says how to continue an image laid out in tracks, given options that would append to it.
+  void RefuseTrackImage() const;
   // For --add-session: writes the new session after the image's end.
   bool AppendSession(CGenerator& generator);
   // A medium of tracks: the first session into a new image, a further one where its tracks lie;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -168,5 +173,91 @@ INSTANTIATE_TEST_SUITE_P(
                       TrackCase{"PseudoOverwrite", "--medium bd-r-pow", true},
                       TrackCase{"PseudoOverwriteBdVideo", "--special-mode BD_VIDEO --medium bd-r-pow", true}),
     [](const ::testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
+
+// An image whose record of tracks is missing, damaged or belongs to another state of the disc,
+// an image cut short, and options that do not fit the disc are refused before anything is
+// written: the image and its record stay as they were.
+TEST(UdfgenTrackSessionRefusal, SaysWhatIsWrongAndLeavesTheDiscAsItWas) {
+  TemporaryFolder temporary;
+  const fs::path root(temporary.Path());
+  const fs::path first = root / "first";
+  const fs::path second = root / "second";
+  Put(first / "first.bin", 100000, 1);
+  Put(second / "second.bin", 5000, 2);
+  const std::string bdrLow = "--special-mode BD_VIDEO_BDR_LOW --medium bd-r ";
+  const fs::path otherImage = root / "other.udf";
+  Put(root / "otherFolder" / "other.txt", 10, 3);
+  ASSERT_EQ(Udfgen(bdrLow + ShellQuote(root / "otherFolder") + " -o " + ShellQuote(otherImage)).exitCode, 0);
+
+  struct Case {
+    const char* name;
+    // Spoils the image or its record; the image is made afresh for each case.
+    std::function<void(const fs::path& image, const fs::path& record)> spoil;
+    std::string options;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"NoRecord", [](const fs::path&, const fs::path& record) { fs::remove(record); }, bdrLow,
+       "has no record of its tracks (" },
+      {"DamagedRecord",
+       [](const fs::path&, const fs::path& record) {
+         std::string text = ReadFileBytes(record.string());
+         text.replace(text.find(" open"), 5, " ajar");
+         WriteFileBytes(record.string(), text);
+       },
+       bdrLow, ".tracks: line 7: a track is open or closed, not 'ajar'"},
+      {"AnotherImagesRecord",
+       [&otherImage](const fs::path&, const fs::path& record) {
+         fs::copy_file(TrackRecordPath(otherImage.string()), record, fs::copy_options::overwrite_existing);
+       },
+       bdrLow, "does not belong to the image as it is"},
+      {"ChangedAnchor",
+       [](const fs::path& image, const fs::path&) {
+         std::string bytes(kSector, 'x');
+         const int descriptor = open(image.c_str(), O_WRONLY);
+         ASSERT_GE(descriptor, 0);
+         ASSERT_EQ(pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>((kBdCapacity - 1) * kSector)),
+                   static_cast<ssize_t>(kSector));
+         close(descriptor);
+       },
+       bdrLow, "does not belong to the image as it is"},
+      {"CutImage", [](const fs::path& image, const fs::path&) { fs::resize_file(image, 1000 * kSector); }, bdrLow,
+       "but the image holds 2048000 bytes: it was cut or changed"},
+      {"FullDisc",
+       [](const fs::path&, const fs::path& record) {
+         TrackRecord full;
+         ASSERT_EQ(ReadTrackRecord(record.string(), &full), "");
+         full.tracks[2].nextWritable = full.tracks[2].start + full.tracks[2].length;
+         ASSERT_EQ(WriteTrackRecord(record.string(), full), "");
+       },
+       bdrLow, "no open track with room left"},
+      {"OtherMedium", [](const fs::path&, const fs::path&) {}, "--medium bd-r-pow ",
+       "was made for --medium bd-r; add the session with --medium bd-r"},
+      {"WithoutTracks", [](const fs::path&, const fs::path&) {}, "--medium bd-r ",
+       "is a BD-R image laid out in tracks (" + (root / "image.udf.tracks").string() +
+           "); add the session with --special-mode BD_VIDEO_BDR_LOW --medium bd-r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path image = root / "image.udf";
+    const fs::path record = TrackRecordPath(image.string());
+    ASSERT_EQ(Udfgen(bdrLow + ShellQuote(first) + " -o " + ShellQuote(image)).exitCode, 0);
+    c.spoil(image, record);
+    const uint64_t size = fs::file_size(image);
+    uint32_t fingerprint = 0;
+    ASSERT_TRUE(ImageFingerprint(image.string(), std::min<uint64_t>(size / kSector, kBdCapacity), &fingerprint));
+    const std::string recordBefore = fs::exists(record) ? ReadFileBytes(record.string()) : "";
+
+    const CommandResult refused =
+        Udfgen("--add-session " + c.options + ShellQuote(second) + " -o " + ShellQuote(image));
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find(c.says), std::string::npos) << refused.output;
+    EXPECT_EQ(fs::file_size(image), size);
+    uint32_t after = 0;
+    ASSERT_TRUE(ImageFingerprint(image.string(), std::min<uint64_t>(size / kSector, kBdCapacity), &after));
+    EXPECT_EQ(after, fingerprint);
+    EXPECT_EQ(fs::exists(record) ? ReadFileBytes(record.string()) : "", recordBefore);
+  }
+}
 
 }  // namespace
