@@ -260,4 +260,53 @@ TEST(UdfgenTrackSessionRefusal, SaysWhatIsWrongAndLeavesTheDiscAsItWas) {
   }
 }
 
+std::string ReadSectors(const fs::path& image, uint64_t first, uint64_t count) {
+  std::string bytes(count * kSector, '\0');
+  const int descriptor = open(image.c_str(), O_RDONLY);
+  EXPECT_GE(descriptor, 0);
+  EXPECT_EQ(pread(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(first * kSector)),
+            static_cast<ssize_t>(bytes.size()));
+  close(descriptor);
+  return bytes;
+}
+
+// A session that is written but whose record of tracks cannot be kept would leave a disc that
+// no further session could follow: it is taken back, sector for sector, and the disc takes the
+// next session as if the failed one had never been tried.
+TEST(UdfgenTrackSessionRefusal, ASessionWithoutItsRecordIsTakenBack) {
+  TemporaryFolder temporary;
+  const fs::path root(temporary.Path());
+  const fs::path image = root / "image.udf";
+  const fs::path record = TrackRecordPath(image.string());
+  for (const char* folder : {"first", "both"}) Put(root / folder / "first.bin", 100000, 1);
+  for (const char* folder : {"second", "both"}) Put(root / folder / "second.bin", 300000, 2);
+  const std::string pow = "--medium bd-r-pow ";
+  ASSERT_EQ(Udfgen(pow + ShellQuote(root / "first") + " -o " + ShellQuote(image)).exitCode, 0);
+  const TrackRecord before = ReadRecord(image);
+  const Track open = before.tracks[2];
+  // The sectors a further session writes: the multisession sectors and anchor at the disc's
+  // start, the open track behind its written part, the trailer.
+  const auto written = [&] {
+    return ReadSectors(image, 0, 300) + ReadSectors(image, open.nextWritable - 50, 1000) +
+           ReadSectors(image, kTrailerStart, 256);
+  };
+  const std::string sectorsBefore = written();
+  const std::string recordBefore = ReadFileBytes(record.string());
+
+  // The record's new version cannot be made.
+  fs::create_directory(record.string() + ".new");
+  const std::string add = "--add-session " + pow + ShellQuote(root / "second") + " -o " + ShellQuote(image);
+  const CommandResult failed = Udfgen(add);
+  EXPECT_EQ(failed.exitCode, 1) << failed.output;
+  EXPECT_NE(failed.output.find("cannot write " + record.string()), std::string::npos) << failed.output;
+  EXPECT_EQ(written(), sectorsBefore);
+  EXPECT_EQ(ReadFileBytes(record.string()), recordBefore);
+  ExpectKernelReads(image, root / "first", "");
+
+  fs::remove(record.string() + ".new");
+  const CommandResult added = Udfgen(add);
+  ASSERT_EQ(added.exitCode, 0) << added.output;
+  ExpectKernelReads(image, root / "both", "");
+}
+
 }  // namespace
