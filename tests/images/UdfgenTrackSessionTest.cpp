@@ -309,4 +309,64 @@ TEST(UdfgenTrackSessionRefusal, ASessionWithoutItsRecordIsTakenBack) {
   ExpectKernelReads(image, root / "both", "");
 }
 
+struct RevisionCase {
+  const char* revision;
+  const char* accessType;
+};
+
+void PrintTo(const RevisionCase& c, std::ostream* os) { *os << c.revision; }
+
+class PseudoOverwriteRevision : public ::testing::TestWithParam<RevisionCase> {};
+
+// The drive with pseudo-overwrite makes any revision's first session in its own mode; the disc is
+// pseudo-overwritable where the revision knows that access type (2.60), read-only before.
+TEST_P(PseudoOverwriteRevision, FirstSessionIsReadByEveryReader) {
+  const RevisionCase& c = GetParam();
+  TemporaryFolder temporary;
+  const fs::path root(temporary.Path());
+  const fs::path source = root / "source";
+  const fs::path image = root / "image.udf";
+  Put(source / "a" / "file.bin", 150000, 1);
+  Put(source / "note.txt", 20, 2);
+  const CommandResult made = Udfgen("--dump --medium bd-r-pow --revision " + std::string(c.revision) + " " +
+                                    ShellQuote(source) + " -o " + ShellQuote(image));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_NE(made.output.find("UDF Special Mode: PseudoOverWrite"), std::string::npos) << made.output;
+  const CommandResult info = RunUdfinfo(image);
+  EXPECT_TRUE(UdfinfoAccepts(info)) << info.output;
+  EXPECT_NE(info.output.find("accesstype=" + std::string(c.accessType) + "\n"), std::string::npos) << info.output;
+  const CommandResult extracted = Extract7z(image, root / "7z");
+  EXPECT_EQ(extracted.exitCode, 0) << extracted.output;
+  EXPECT_EQ(DiffFolders(source, root / "7z").exitCode, 0);
+  ExpectKernelReads(image, source, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, PseudoOverwriteRevision,
+                         ::testing::Values(RevisionCase{"1.02", "readonly"}, RevisionCase{"1.50", "readonly"},
+                                           RevisionCase{"2.00", "readonly"}, RevisionCase{"2.01", "readonly"},
+                                           RevisionCase{"2.50", "readonly"},
+                                           RevisionCase{"2.60", "pseudo-overwritable"}),
+                         [](const ::testing::TestParamInfo<RevisionCase>& info) {
+                           std::string name = std::string("Udf") + info.param.revision;
+                           name.erase(name.find('.'), 1);
+                           return name;
+                         });
+
+// An image made again at the same name replaces the disc: its record of tracks goes with the
+// old image when the new one is not laid out in tracks, and is made anew when it is.
+TEST(UdfgenTrackSessionRefusal, ANewImageReplacesTheRecordOfTheOld) {
+  TemporaryFolder temporary;
+  const fs::path root(temporary.Path());
+  const fs::path image = root / "image.udf";
+  const fs::path record = TrackRecordPath(image.string());
+  Put(root / "source" / "file.bin", 5000, 1);
+  const std::string made = ShellQuote(root / "source") + " -o " + ShellQuote(image);
+  ASSERT_EQ(Udfgen("--medium bd-r-pow " + made).exitCode, 0);
+  ASSERT_TRUE(fs::exists(record));
+  ASSERT_EQ(Udfgen("--special-mode BD_VIDEO_BDR_LOW --medium bd-r " + made).exitCode, 0);
+  EXPECT_EQ(ReadRecord(image).medium, "bd-r");
+  ASSERT_EQ(Udfgen("--medium bd-r " + made).exitCode, 0);
+  EXPECT_FALSE(fs::exists(record));
+}
+
 }  // namespace
