@@ -260,7 +260,7 @@ std::string UsageText() {
           "                            and are kept unless the folder has one of the same path.\n"
           "                            Give the options the image was made with. A BD-R image laid\n"
           "                            out in tracks (BD_VIDEO_BDR_LOW, bd-r-pow) is the whole disc;\n"
-          "                            the next session goes into its open track\n"
+          "                            the next session goes into its open track.\n"
           "      --dump                print the parameter and layout dumps\n"
           "  -q, --quiet               no progress bar\n"
           "  -h, --help                show this help and exit\n"
