@@ -1,8 +1,7 @@
 #include "host/ImageMaker.h"
 
-#include <unistd.h>
-
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -306,9 +305,13 @@ bool ImageMaker::TakeEarlierTracks() {
   std::error_code error;
   const uintmax_t bytes = std::filesystem::file_size(m_imagePath, error);
   uint32_t fingerprint = 0;
-  if (error || bytes != record.capacity * kBlockSize) {
-    Error(failure + "its tracks cover " + Blocks(record.capacity) + ", but the image holds " +
-          (error ? "nothing that can be read" : std::to_string(bytes) + " bytes") + ": it was cut or changed");
+  if (error) {
+    Error(failure + "cannot read the image: " + error.message());
+    return false;
+  }
+  if (bytes != record.capacity * kBlockSize) {
+    Error(failure + "its tracks cover " + Blocks(record.capacity) + ", but the image holds " + std::to_string(bytes) +
+          " bytes: it was cut or changed");
     return false;
   }
   if (!ImageFingerprint(m_imagePath, record.capacity, &fingerprint)) {
