@@ -18,10 +18,10 @@ class CFolderCompilation : public ICompilation {
  public:
   static constexpr uint32_t kUdfImageOption = 13;
   static constexpr uint32_t kFirstSession = 0;
+  static constexpr uint32_t kContinuedSession = 1;
   // Asked by the ISO 9660 writer that the bridge runs.
   static constexpr uint32_t kIsoImageOption = 8;
   static constexpr uint32_t kSingleSession = 2;
-  static constexpr uint32_t kBdrLowMode = 6;
   // What CheckLayoutSize answers.
   static constexpr int kLayoutAccepted = 0;
   static constexpr int kLayoutRejected = 1;
@@ -50,7 +50,8 @@ class CFolderCompilation : public ICompilation {
   uint32_t GetSpecialMode() override { return m_options.specialMode; }
   // A disc of reserved tracks is left open for further sessions.
   uint32_t GetMultiSessionMode() override {
-    return m_options.specialMode == kBdrLowMode ? kFirstSession : kSingleSession;
+    if (!m_options.LaysOutTracks()) return kSingleSession;
+    return m_options.addSession ? kContinuedSession : kFirstSession;
   }
   void GetVolumeId(VolumeIdRecord* volumeId) override;
   int AllowsUnicodeLabels() override { return 1; }

@@ -8,6 +8,11 @@
 namespace {
 
 constexpr uint32_t kBlockSizeCapability = 188;
+// Bit 0: nothing is recorded on the medium yet.
+constexpr uint32_t kBlankMediumCapability = 238;
+constexpr uint32_t kPseudoOverwriteCapability = 460;
+// The drive writes with pseudo-overwrite whenever it can, on a medium that holds sessions too.
+constexpr uint32_t kPseudoOverwritePreferredCapability = 556;
 constexpr uint32_t kProductText = 1;
 constexpr uint32_t kRevisionText = 21;
 constexpr uint32_t kVendorText = 35;
@@ -17,6 +22,12 @@ constexpr uint32_t kVendorText = 35;
 CSimulatedRecorder::CSimulatedRecorder(const MediumProfile& medium)
     : m_medium(medium), m_capacity(medium.capacityBlocks ? medium.capacityBlocks : kProvisionalFileCapacity) {
   if (medium.discTypeMask == kMediumBdR) m_tracks.emplace(static_cast<uint32_t>(m_capacity));
+}
+
+bool CSimulatedRecorder::LoadTracks(std::vector<CSimulatedTracks::Track> tracks) {
+  if (!m_tracks) return false;
+  m_tracks.emplace(std::move(tracks));
+  return true;
 }
 
 ISessionObject* CSimulatedRecorder::CreateSessionObject(uint32_t) {
@@ -30,7 +41,13 @@ int CSimulatedRecorder::GetMediaType(uint32_t* mediaType, uint32_t* discTypeMask
 }
 
 uint32_t CSimulatedRecorder::QueryCapability(uint32_t id, uint32_t, uint32_t) {
-  return id == kBlockSizeCapability ? kBlockSize : 0;
+  switch (id) {
+    case kBlockSizeCapability: return kBlockSize;
+    case kBlankMediumCapability: return m_tracks && m_tracks->IsBlank() ? 1 : 0;
+    case kPseudoOverwriteCapability:
+    case kPseudoOverwritePreferredCapability: return m_medium.pseudoOverwrite ? 1 : 0;
+    default: return 0;
+  }
 }
 
 int CSimulatedRecorder::GetCapacity(uint64_t* first, uint64_t* second) {
@@ -40,7 +57,7 @@ int CSimulatedRecorder::GetCapacity(uint64_t* first, uint64_t* second) {
 }
 
 int CSimulatedRecorder::GetSessionStart(uint32_t, uint32_t* start) {
-  if (start) *start = 0;
+  if (start) *start = m_tracks ? m_tracks->NextSessionStart() : 0;
   return 0;
 }
 

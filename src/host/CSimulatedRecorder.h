@@ -6,9 +6,11 @@
 #include "host/MediumProfile.h"
 #include "udfgen/IRecorder.h"
 
-// A drive with a blank medium of the chosen kind in it, which never writes: the image goes to a
-// file. It answers what such a drive would, and has none of the capabilities that need a real
-// drive (layer-jump recording, pseudo-overwrite). A BD-R has tracks that the generator reserves.
+// A drive with a medium of the chosen kind in it, which never writes: the image goes to a file.
+// It answers what such a drive would, and has none of the capabilities that need a real drive
+// (layer-jump recording) but pseudo-overwrite where the medium's profile asks for it. A BD-R has
+// tracks that the generator reserves; it is blank unless it is given the tracks of a medium that
+// already holds sessions.
 class CSimulatedRecorder : public IRecorder {
  public:
   // What the "file" medium answers until the first layout tells how much the image needs: the
@@ -23,6 +25,8 @@ class CSimulatedRecorder : public IRecorder {
   void SetCapacity(uint64_t blocks) { m_capacity = blocks; }
   // Null for a medium without tracks.
   CSimulatedTracks* Tracks() { return m_tracks ? &*m_tracks : nullptr; }
+  // The medium holds these tracks in place of a blank one; false for a medium without tracks.
+  bool LoadTracks(std::vector<CSimulatedTracks::Track> tracks);
 
   int GetMediaType(uint32_t* mediaType, uint32_t* discTypeMask) override;
   uint32_t QueryCapability(uint32_t id, uint32_t argument1, uint32_t argument2) override;

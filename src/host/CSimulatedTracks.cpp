@@ -30,6 +30,23 @@ int CSimulatedTracks::Reserve(uint32_t fromEnd, uint32_t track, uint32_t blocks,
   return 0;
 }
 
+bool CSimulatedTracks::IsBlank() const {
+  return m_tracks.size() == 1 && m_tracks[0].open && m_tracks[0].nextWritable == m_tracks[0].start;
+}
+
+uint32_t CSimulatedTracks::NextSessionStart() const {
+  // The last track holds the trailer and is never taken.
+  std::vector<const Track*> open;
+  for (size_t index = 0; index + 1 < m_tracks.size(); ++index) {
+    const Track& track = m_tracks[index];
+    if (track.open && track.nextWritable < track.start + track.length) open.push_back(&track);
+  }
+  if (open.empty()) return 0;
+  const auto free = [](const Track* track) { return track->start + track->length - track->nextWritable; };
+  std::stable_sort(open.begin(), open.end(), [&](const Track* a, const Track* b) { return free(a) > free(b); });
+  return open[open.size() >= 2 ? 1 : 0]->nextWritable;
+}
+
 void CSimulatedTracks::Written(uint32_t first, uint32_t count) {
   for (Track& track : m_tracks) {
     const uint64_t end = uint64_t{track.start} + track.length;

@@ -23,6 +23,12 @@ class CSimulatedTracks {
   explicit CSimulatedTracks(std::vector<Track> tracks) : m_tracks(std::move(tracks)) {}
 
   const std::vector<Track>& Tracks() const { return m_tracks; }
+  // Nothing reserved and nothing written yet.
+  bool IsBlank() const;
+  // Where the generator puts the next session's volume structure: the next writable block of
+  // the open track with the second most free blocks, or of the only one (of equal counts, the
+  // lower track); 0 on a medium without an open track.
+  uint32_t NextSessionStart() const;
 
   // From end 0: the first blocks of an open track become a closed track, the rest an open track
   // behind it. From end 1: the last blocks of an open track become a closed track reserved for

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kBdrLowMode = 6;
+constexpr uint32_t kBdrLowMode = HostOptions::kBdrLowMode;
+constexpr uint32_t kBdVideoMode = 4;
 
 // A named value of an option; `missing` says what the image would need that is not built yet.
 struct NamedCode {
@@ -202,12 +203,27 @@ class Parser {
     if (m_result.options.imagePath.empty()) return Refusal("no image file given (-o IMAGE)");
     // Only a BD-R has the tracks that this mode lays its sessions into.
     if (m_result.options.specialMode == kBdrLowMode && m_result.options.medium->discTypeMask != kMediumBdR)
-      return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r");
-    if (m_result.options.specialMode == kBdrLowMode && m_result.options.addSession)
-      return Refusal("--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW");
+      return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r or bd-r-pow");
+    if (std::optional<CommandLine> refused = PseudoOverwriteRefusal()) return *refused;
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
+  }
+
+  // A drive that writes with pseudo-overwrite lays every session of a special mode out in its own
+  // way; of the modes, only those meant for a BD are left to it. Its partition is a physical one.
+  std::optional<CommandLine> PseudoOverwriteRefusal() const {
+    const HostOptions& options = m_result.options;
+    if (!options.medium->pseudoOverwrite) return std::nullopt;
+    const uint32_t mode = options.specialMode;
+    if (mode != 0 && mode != kBdVideoMode && mode != kBdrLowMode) {
+      return Refusal("--medium " + std::string(options.medium->name) +
+                     ": takes --special-mode None, BD_VIDEO or BD_VIDEO_BDR_LOW");
+    }
+    if (options.partitionType != 0) {
+      return Refusal("--medium " + std::string(options.medium->name) + ": takes --partition physical only");
+    }
+    return std::nullopt;
   }
 
   int m_argc;
@@ -241,7 +257,10 @@ std::string UsageText() {
           "      --iso-bridge          add an ISO 9660 and Joliet file system over the same files\n"
           "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
           "                            session after its end: the earlier files stay where they are\n"
-          "                            and are kept unless the folder has one of the same path\n"
+          "                            and are kept unless the folder has one of the same path.\n"
+          "                            Give the options the image was made with. A BD-R image laid\n"
+          "                            out in tracks (BD_VIDEO_BDR_LOW, bd-r-pow) is the whole disc;\n"
+          "                            the next session goes into its open track.\n"
           "      --dump                print the parameter and layout dumps\n"
           "  -q, --quiet               no progress bar\n"
           "  -h, --help                show this help and exit\n"
@@ -250,6 +269,11 @@ std::string UsageText() {
           "warning. A file that cannot be read fails the run. The image is written without a\n"
           "name (under a hidden temporary one where the file system needs a name) and takes\n"
           "its name when complete.\n\n"
+          "A BD-R image laid out in tracks (--special-mode BD_VIDEO_BDR_LOW, or --medium\n"
+          "bd-r-pow, whose drive writes every session with pseudo-overwrite) is kept with the\n"
+          "record of the disc's tracks in IMAGE.tracks, a small text file beside it: a drive keeps\n"
+          "the tracks outside the file system, so the image's sectors do not hold them. Copy or\n"
+          "move the two together; --add-session needs both, as the last session left them.\n\n"
           "Exit status: 0 the image was made, 1 it could not be made, 2 a bad command line.\n";
   return text.str();
 }

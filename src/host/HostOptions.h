@@ -11,6 +11,7 @@ struct HostOptions {
   // physical, 1 virtual, 2 sparable; special mode 0 none, 1 DVDVideo, 2 DVDPlusVR, 3 DVDMinusVR,
   // 4 BD_VIDEO, 6 BD_VIDEO_BDR_LOW, 7 HDDVDVideoVR.
   static constexpr uint32_t kRevision201 = 2;
+  static constexpr uint32_t kBdrLowMode = 6;
 
   std::string sourceFolder;
   std::string imagePath;
@@ -25,4 +26,8 @@ struct HostOptions {
   bool addSession = false;
   bool dump = false;
   bool quiet = false;
+
+  // The sessions go into tracks that the drive reserves on the medium, whose record the image
+  // keeps beside it.
+  bool LaysOutTracks() const { return specialMode == kBdrLowMode || medium->pseudoOverwrite; }
 };

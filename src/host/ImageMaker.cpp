@@ -1,9 +1,11 @@
 #include "host/ImageMaker.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "host/CCommandLineHost.h"
@@ -20,6 +22,7 @@
 #include "host/SessionMerge.h"
 #include "host/SourceFolderReader.h"
 #include "host/TemporaryImageFile.h"
+#include "host/TrackedImageFile.h"
 #include "host/TransferChainWriter.h"
 #include "platform/PathEncoding.h"
 #include "udfgen/OpenGenerator.h"
@@ -72,7 +75,13 @@ int ImageMaker::Run() {
   if (!ReadSource()) return NotMade();
   m_session = std::make_unique<Session>(*m_root, m_options, m_contents, VolumeId());
   Session& session = *m_session;
-  if (m_options.addSession) session.compilation.SetSessionStart(static_cast<uint32_t>(m_earlierEndSector));
+  if (m_earlierTracks) {
+    // The recorder answers where the next session begins, from the tracks.
+    session.recorder.LoadTracks(m_earlierTracks->tracks);
+    m_earlierEndSector = session.recorder.Tracks()->NextSessionStart();
+  } else if (m_options.addSession) {
+    session.compilation.SetSessionStart(static_cast<uint32_t>(m_earlierEndSector));
+  }
   ERRMyList()->RemoveAll();
   session.generator.reset(OpenGenerator());
   if (!session.generator) {
@@ -134,13 +143,16 @@ bool ImageMaker::Prepared(int prepared, const CFolderCompilation& compilation, c
 }
 
 bool ImageMaker::WriteImage(CGenerator& generator) {
+  if (m_options.LaysOutTracks()) return m_options.addSession ? WriteTrackSession(generator) : WriteFirstTrackSession(generator);
   if (m_options.addSession) return AppendSession(generator);
   TemporaryImageFile image(m_imagePath);
   if (!image.IsOpen()) {
     Error("cannot write " + m_options.imagePath + ": " + std::strerror(image.Error()));
     return false;
   }
-  return WriteChain(generator, image, image, "cannot write ");
+  if (!WriteChain(generator, image, image, "cannot write ")) return false;
+  DropStaleTrackRecord();
+  return true;
 }
 
 bool ImageMaker::ReportErrorList() {
@@ -201,6 +213,13 @@ std::string RevisionText(uint16_t revision) {
 }  // namespace
 
 bool ImageMaker::TakeEarlierSession() {
+  // The disc's tracks first: a disc cut short or changed is told as such, before its sectors are read.
+  if (m_options.LaysOutTracks()) {
+    if (!TakeEarlierTracks()) return false;
+  } else if (std::filesystem::exists(TrackRecordPath(m_imagePath))) {
+    RefuseTrackImage();
+    return false;
+  }
   const EarlierSession earlier = ReadEarlierSession(m_imagePath);
   if (!earlier.problem.empty()) {
     Error("cannot add a session to " + m_options.imagePath + ": " + earlier.problem);
@@ -258,6 +277,132 @@ bool ImageMaker::WriteChain(CGenerator& generator, Image& image, ImageOutput out
     Error(failure + m_options.imagePath + ": " + std::strerror(image.Error()));
     return false;
   }
-  m_imageBytes = writer.ImageSize();
+  // A session laid into tracks is written where they lie: its size is what it wrote.
+  m_imageBytes = m_earlierTracks ? writer.BytesWritten() : writer.ImageSize();
   return true;
+}
+
+bool ImageMaker::TakeEarlierTracks() {
+  const std::string recordPath = TrackRecordPath(m_imagePath);
+  const std::string shownPath = TrackRecordPath(m_options.imagePath);
+  const std::string failure = "cannot add a session to " + m_options.imagePath + ": ";
+  if (!std::filesystem::exists(recordPath)) {
+    Error(failure + "it has no record of its tracks (" + shownPath +
+          "), which udfgen keeps beside an image laid out in tracks");
+    return false;
+  }
+  TrackRecord record;
+  if (const std::string problem = ReadTrackRecord(recordPath, &record); !problem.empty()) {
+    Error(failure + problem);
+    return false;
+  }
+  const MediumProfile& medium = *m_options.medium;
+  if (record.medium != medium.name || record.capacity != medium.capacityBlocks) {
+    Error(m_options.imagePath + " was made for --medium " + record.medium + "; add the session with --medium " +
+          record.medium);
+    return false;
+  }
+  std::error_code error;
+  const uintmax_t bytes = std::filesystem::file_size(m_imagePath, error);
+  uint32_t fingerprint = 0;
+  if (error) {
+    Error(failure + "cannot read the image: " + error.message());
+    return false;
+  }
+  if (bytes != record.capacity * kBlockSize) {
+    Error(failure + "its tracks cover " + Blocks(record.capacity) + ", but the image holds " + std::to_string(bytes) +
+          " bytes: it was cut or changed");
+    return false;
+  }
+  if (!ImageFingerprint(m_imagePath, record.capacity, &fingerprint)) {
+    Error(failure + "cannot read the image: " + std::strerror(errno));
+    return false;
+  }
+  if (fingerprint != record.fingerprint) {
+    Error(failure + shownPath + " does not belong to the image as it is: the image was changed or replaced "
+          "after its last session was written");
+    return false;
+  }
+  if (CSimulatedTracks(record.tracks).NextSessionStart() == 0) {
+    Error(failure + "its disc has no open track with room left for a session");
+    return false;
+  }
+  m_earlierTracks = std::move(record);
+  return true;
+}
+
+void ImageMaker::RefuseTrackImage() const {
+  TrackRecord record;
+  const bool read = ReadTrackRecord(TrackRecordPath(m_imagePath), &record).empty();
+  // On a plain BD-R only the BD-R low mode lays sessions into tracks.
+  const std::string options = !read || record.medium == "bd-r" ? "--special-mode BD_VIDEO_BDR_LOW --medium bd-r"
+                                                                : "--medium " + record.medium;
+  Error(m_options.imagePath + " is a BD-R image laid out in tracks (" + TrackRecordPath(m_options.imagePath) +
+        "); add the session with " + options);
+}
+
+ImageOutput ImageMaker::TrackingOutput(ImageOutput output) {
+  CSimulatedTracks* tracks = m_session->recorder.Tracks();
+  return ImageOutput(
+      [output, tracks](const void* data, size_t length, uint64_t offset) {
+        if (!output.WriteAt(data, length, offset)) return false;
+        if (tracks && length > 0) {
+          tracks->Written(static_cast<uint32_t>(offset / kBlockSize),
+                          static_cast<uint32_t>((length + kBlockSize - 1) / kBlockSize));
+        }
+        return true;
+      },
+      [output] { return output.LastError(); });
+}
+
+bool ImageMaker::WriteFirstTrackSession(CGenerator& generator) {
+  TemporaryImageFile image(m_imagePath);
+  if (!image.IsOpen()) {
+    Error("cannot write " + m_options.imagePath + ": " + std::strerror(image.Error()));
+    return false;
+  }
+  if (!WriteChain(generator, image, TrackingOutput(image), "cannot write ")) return false;
+  // The image has its name by now; without its tracks no session could be added to it.
+  const int descriptor = open(m_imagePath.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string problem = descriptor < 0 ? std::string("cannot read ") + m_options.imagePath + ": " +
+                                                   std::strerror(errno)
+                                             : KeepTrackRecord(descriptor);
+  if (descriptor >= 0) close(descriptor);
+  if (problem.empty()) return true;
+  Error(problem);
+  std::remove(m_imagePath.c_str());
+  return false;
+}
+
+bool ImageMaker::WriteTrackSession(CGenerator& generator) {
+  TrackedImageFile image(m_imagePath, m_earlierTracks->capacity, m_earlierTracks->tracks);
+  if (!image.IsOpen()) {
+    Error("cannot add a session to " + m_options.imagePath + ": " + std::strerror(image.Error()));
+    return false;
+  }
+  if (!WriteChain(generator, image, TrackingOutput(image.Output()), "cannot add a session to ")) return false;
+  const std::string problem = KeepTrackRecord(image.Descriptor());
+  if (problem.empty()) return true;
+  Error(problem);
+  // Without the record that goes with it, the session would be the image's last one that no
+  // further session could follow; the image is put back as it was.
+  if (!image.Restore()) Error("cannot put " + m_options.imagePath + " back as it was: " + std::strerror(image.Error()));
+  return false;
+}
+
+std::string ImageMaker::KeepTrackRecord(int descriptor) {
+  TrackRecord record;
+  record.medium = std::string(m_options.medium->name);
+  record.capacity = m_session->recorder.Capacity();
+  record.tracks = m_session->recorder.Tracks()->Tracks();
+  if (!ImageFingerprint(descriptor, record.capacity, &record.fingerprint)) {
+    return "cannot read " + m_options.imagePath + ": " + std::strerror(errno);
+  }
+  return WriteTrackRecord(TrackRecordPath(m_imagePath), record);
+}
+
+void ImageMaker::DropStaleTrackRecord() const {
+  const std::string path = TrackRecordPath(m_imagePath);
+  TrackRecord record;
+  if (ReadTrackRecord(path, &record).empty()) std::remove(path.c_str());
 }

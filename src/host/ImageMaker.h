@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/FolderContents.h"
 #include "host/ImageOutput.h"
 #include "host/HostOptions.h"
 #include "host/SourceRoot.h"
+#include "host/TrackRecordFile.h"
 
 class CFolderCompilation;
 class CGenerator;
@@ -39,8 +41,22 @@ class ImageMaker {
   bool WriteImage(CGenerator& generator);
   // For --add-session: reads the image's last session and merges what the folder keeps of it.
   bool TakeEarlierSession();
+  // For --add-session on a medium of tracks: reads the record of the tracks and checks that it
+  // belongs to the image as it is.
+  bool TakeEarlierTracks();
+  // Says how to continue an image laid out in tracks, given options that would append to it.
+  void RefuseTrackImage() const;
   // For --add-session: writes the new session after the image's end.
   bool AppendSession(CGenerator& generator);
+  // A medium of tracks: the first session into a new image, a further one where its tracks lie;
+  // then the record of the tracks as the session left them.
+  bool WriteFirstTrackSession(CGenerator& generator);
+  bool WriteTrackSession(CGenerator& generator);
+  std::string KeepTrackRecord(int descriptor);
+  // Each write moves the next writable block of the open track it lands in.
+  ImageOutput TrackingOutput(ImageOutput output);
+  // A new image that is not laid out in tracks has no use for the record of an earlier one.
+  void DropStaleTrackRecord() const;
   template <class Image>
   bool WriteChain(CGenerator& generator, Image& image, ImageOutput output,
                   const std::string& failure);
@@ -61,6 +77,8 @@ class ImageMaker {
   uint64_t m_earlierEndSector = 0;
   uint64_t m_keptFiles = 0;
   std::wstring m_earlierVolumeId;
+  // With --add-session on a medium of tracks: the tracks as the last session left them.
+  std::optional<TrackRecord> m_earlierTracks;
   // Last, so that it goes before the folder's items and root it refers to.
   std::unique_ptr<Session> m_session;
 };

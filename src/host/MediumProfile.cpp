@@ -22,6 +22,8 @@ constexpr std::array kProfiles{
     MediumProfile{"cd-r", kMediumCdR, 359849, 0x09, kEmpty, "CD-R, 80 minutes, 700 MB"},
     MediumProfile{"cd-rw", kMediumCdRw, 359849, 0x0A, kEmpty, "CD-RW, 80 minutes, 700 MB"},
     MediumProfile{"bd-r", kMediumBdR, 12219392, 0x41, kEmpty, "BD-R, 25 GB"},
+    MediumProfile{"bd-r-pow", kMediumBdR, 12219392, 0x41, kEmpty, "BD-R, 25 GB, in a drive with pseudo-overwrite",
+                  true},
     MediumProfile{"bd-re", kMediumBdRe, 12219392, 0x43, kRandomlyWritable, "BD-RE, 25 GB"},
     // A pressed disc's mask: an image file is read, never written again in place.
     MediumProfile{"file", kMediumDvdRom, 0, 0x10, kEmpty, "an image file as large as its content"},

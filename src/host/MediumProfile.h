@@ -14,6 +14,9 @@ struct MediumProfile {
   // The disc status the drive would report: 0 empty, 3 randomly writable.
   uint32_t discStatus;
   std::string_view description;
+  // The drive writes this write-once medium with pseudo-overwrite, laying every session into
+  // the tracks it reserves.
+  bool pseudoOverwrite = false;
 };
 
 // Every medium the host offers, the default first.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/CSimulatedRecorder.h"
 #include "vexaerr/DiscMediaType.h"
 
@@ -19,6 +22,7 @@ TEST(CSimulatedRecorder, AnswersWhatABlankMediumOfItsKindWould) {
       {"dvd+r-dl", kMediumDvdPlusRDl, 4173824, 0x2B, 0}, {"cd-r", kMediumCdR, 359849, 0x09, 0},
       {"cd-rw", kMediumCdRw, 359849, 0x0A, 0}, {"dvd-rw", kMediumDvdRw, 2298496, 0x14, 0},
       {"bd-r", kMediumBdR, 12219392, 0x41, 0}, {"bd-re", kMediumBdRe, 12219392, 0x43, 3},
+      {"bd-r-pow", kMediumBdR, 12219392, 0x41, 0},
       {"file", kMediumDvdRom, CSimulatedRecorder::kProvisionalFileCapacity, 0x10, 0},
   };
   for (const Case& c : cases) {
@@ -53,6 +57,28 @@ TEST(CSimulatedRecorder, HasNoCapabilityOfARealDrive) {
   EXPECT_EQ(recorder.GetInfoText(35, text, sizeof text), 0);
   EXPECT_STREQ(text, "udf");  // cut to the caller's buffer
   EXPECT_EQ(recorder.GetInfoText(99, text, sizeof text), -1);
+}
+
+// The pseudo-overwrite drive says so, and that it writes that way on a disc that holds sessions
+// too; either drive tells a blank BD-R from one with sessions, and where the next one begins.
+TEST(CSimulatedRecorder, ABdRDriveAnswersFromItsTracks) {
+  const std::vector<CSimulatedTracks::Track> recorded{
+      {0, 288, 288, false}, {288, 61097, 61385, false}, {61385, 12157751, 61536, true}, {12219136, 256, 12219136, false}};
+  for (const char* name : {"bd-r", "bd-r-pow"}) {
+    const bool pow = std::string(name) == "bd-r-pow";
+    CSimulatedRecorder recorder(*FindMedium(name));
+    EXPECT_EQ(recorder.QueryCapability(460, 0, 0), pow ? 1u : 0u) << name;
+    EXPECT_EQ(recorder.QueryCapability(556, 0, 0), pow ? 1u : 0u) << name;
+    EXPECT_EQ(recorder.QueryCapability(238, 0, 0) & 1, 1u) << name;
+    ASSERT_TRUE(recorder.LoadTracks(recorded));
+    EXPECT_EQ(recorder.QueryCapability(238, 0, 0) & 1, 0u) << name;
+    uint32_t start = 0;
+    EXPECT_EQ(recorder.GetSessionStart(0, &start), 0);
+    EXPECT_EQ(start, 61536u) << name;
+    EXPECT_EQ(recorder.Tracks()->Tracks(), recorded) << name;
+  }
+  CSimulatedRecorder dvd(DefaultMedium());
+  EXPECT_FALSE(dvd.LoadTracks(recorded));
 }
 
 TEST(MediumProfile, NamesCompareWithoutCase) {

@@ -64,6 +64,37 @@ TEST(CSimulatedTracks, RefusesWhatADriveWouldRefuse) {
   }
 }
 
+// The next session's volume structure goes where the generator puts it: into the open track with
+// the second most free blocks, or into the only one; the last track, the trailer's, never counts.
+TEST(CSimulatedTracks, NextSessionStartsWhereTheGeneratorPutsTheVolumeStructure) {
+  struct Case {
+    const char* name;
+    std::vector<Track> tracks;
+    uint32_t start;
+    bool blank;
+  };
+  const Case cases[] = {
+      {"Blank", {{0, 1000, 0, true}}, 0, true},
+      {"BlankButWritten", {{0, 1000, 10, true}}, 0, false},
+      {"OneOpenTrack", {{0, 100, 100, false}, {100, 800, 150, true}, {900, 100, 900, false}}, 150, false},
+      {"SecondMostFree",
+       {{0, 100, 100, false}, {100, 400, 120, true}, {500, 400, 600, true}, {900, 100, 900, false}},
+       600, false},
+      {"EqualFreeTakesTheLowerAsData",
+       {{0, 100, 100, false}, {100, 400, 200, true}, {500, 400, 600, true}, {900, 100, 900, false}},
+       600, false},
+      {"FullOpenTrackIsPassedOver",
+       {{0, 100, 100, false}, {100, 400, 500, true}, {500, 400, 510, true}, {900, 100, 900, false}},
+       510, false},
+      {"OnlyTheTrailerIsOpen", {{0, 900, 900, false}, {900, 100, 900, true}}, 0, false},
+  };
+  for (const Case& c : cases) {
+    CSimulatedTracks medium(c.tracks);
+    EXPECT_EQ(medium.NextSessionStart(), c.start) << c.name;
+    EXPECT_EQ(medium.IsBlank(), c.blank) << c.name;
+  }
+}
+
 TEST(CSimulatedTracks, OnlyABdRHasTracks) {
   for (const char* name : {"dvd+r", "bd-re", "file"}) {
     CSimulatedRecorder recorder(*FindMedium(name));

@@ -80,6 +80,29 @@ TEST(CommandLine, RevisionsMapToTheHostCodes) {
   }
 }
 
+// Sessions are laid into tracks in the BD-R low mode, and by a drive with pseudo-overwrite in
+// the modes left to it; a further session of either continues the disc.
+TEST(CommandLine, TrackLayoutsAreTheBdrLowModeAndThePseudoOverwriteDrive) {
+  struct Case {
+    std::initializer_list<const char*> arguments;
+    bool tracks;
+  };
+  const Case cases[] = {
+      {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "f", "-o", "i"}, true},
+      {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "--add-session", "f", "-o", "i"}, true},
+      {{"--medium", "bd-r-pow", "f", "-o", "i"}, true},
+      {{"--special-mode", "BD_VIDEO", "--medium", "bd-r-pow", "--add-session", "f", "-o", "i"}, true},
+      {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r-pow", "f", "-o", "i"}, true},
+      {{"--special-mode", "BD_VIDEO", "--medium", "bd-r", "f", "-o", "i"}, false},
+      {{"--medium", "bd-r", "--add-session", "f", "-o", "i"}, false},
+  };
+  for (const Case& c : cases) {
+    CommandLine parsed = Parse(c.arguments);
+    ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+    EXPECT_EQ(parsed.options.LaysOutTracks(), c.tracks) << *std::next(c.arguments.begin());
+  }
+}
+
 TEST(CommandLine, HelpAndVersionWinOverMissingOperands) {
   EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::kShowHelp);
   EXPECT_EQ(Parse({"-h", "--bogus"}).action, CommandLine::Action::kShowHelp);
@@ -103,8 +126,10 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"--revision", "3.00", "f", "-o", "i"}, "--revision: unknown value '3.00' (expected one of 1.02"},
       {{"--medium", "floppy", "f", "-o", "i"}, "--medium: unknown medium 'floppy'"},
       {{"--special-mode", "bd_video_bdr_low", "f", "-o", "i"}, "--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r"},
-      {{"--special-mode", "BD_VIDEO_BDR_LOW", "--medium", "bd-r", "--add-session", "f", "-o", "i"},
-       "--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW"},
+      {{"--special-mode", "DVDVideo", "--medium", "bd-r-pow", "f", "-o", "i"},
+       "--medium bd-r-pow: takes --special-mode None, BD_VIDEO or BD_VIDEO_BDR_LOW"},
+      {{"--partition", "virtual", "--medium", "bd-r-pow", "f", "-o", "i"},
+       "--medium bd-r-pow: takes --partition physical only"},
       {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
   };
   for (const Refused& refused : cases) {
