@@ -224,10 +224,11 @@ bool CTransferWriteFileItem::WriteFileData(CFileItem* item, uint32_t extent, uin
     ERRAdd(CTransferFileError(kSource, 140, 3, 0, name ? name : item->GetName()));
     return false;
   }
-  const std::wstring name = source->GetPath() ? source->GetPath() : L"";
-  bool succeeded = CopyData(source.get(), name.c_str(), bytes, dataBytes, route, form2);
+  // The source keeps its path until it is destroyed.
+  const wchar_t* name = source->GetPath();
+  bool succeeded = CopyData(source.get(), name, bytes, dataBytes, route, form2);
   if (uint32_t failure = source->Close(); failure != 0 && succeeded) {
-    ERRAdd(CTransferFileError(kSource, 140, 3, failure, name.c_str()));
+    ERRAdd(CTransferFileError(kSource, 140, 3, failure, name));
     succeeded = false;
   }
   if (succeeded && route.intoTarget && !m_targetFailed) m_endMark = std::max(m_endMark, m_writePosition);
