@@ -63,6 +63,7 @@ class CFolderCompilation : public ICompilation {
   CFileItem* GetVMSRollbackFile() override { return nullptr; }
   int32_t GetPhysicalPartitionStart() override { return 0; }
   int WantsISOBridge() override { return m_options.isoBridge ? 1 : 0; }
+  int WantsRockRidge() override { return m_options.isoBridge && m_options.rockRidge ? 1 : 0; }
   uint32_t GetNextWritableAddress() override { return 0; }
   // The bridge's volume: the volume identifier in both name spaces, and a Joliet tree.
   void FillISOVolumeInfo(ISOVolumeInfo* info) override;

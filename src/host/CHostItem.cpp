@@ -16,7 +16,10 @@ CHostItem::CHostItem(const SourceRoot* root, const wchar_t* relativePath, const 
       m_relativePath(relativePath),
       m_modified(status.st_mtim.tv_sec),
       m_accessed(status.st_atim.tv_sec),
-      m_changed(status.st_ctim.tv_sec) {}
+      m_changed(status.st_ctim.tv_sec),
+      m_mode(status.st_mode),
+      m_userId(status.st_uid),
+      m_groupId(status.st_gid) {}
 
 CHostItem::~CHostItem() = default;
 
@@ -85,9 +88,42 @@ std::vector<unsigned char> CHostItem::NameBytes(uint32_t selector) {
   return std::vector<unsigned char>(name.begin(), name.end());
 }
 
+// In UTC: the records carry the offset the compilation gives, which is 0 here, so local time
+// would move every file by the maker's time zone.
 void CHostItem::GetTimeStruct(std::tm* time) {
   const time_t modified = static_cast<time_t>(m_modified);
-  if (!localtime_r(&modified, time)) *time = std::tm{};
+  if (!gmtime_r(&modified, time)) *time = std::tm{};
+}
+
+IVexaFileSystemExtension* CHostItem::GetExtension(uint32_t type) {
+  return type == IRockRidgeAttributes::kExtensionType ? static_cast<IRockRidgeAttributes*>(this) : nullptr;
+}
+
+uint32_t CHostItem::GetMode() {
+  return m_root && m_root->KeepsOwnership() ? m_mode : m_mode & ~static_cast<uint32_t>(S_ISUID | S_ISGID);
+}
+
+uint32_t CHostItem::GetUserId() { return m_root && m_root->KeepsOwnership() ? m_userId : 0; }
+
+uint32_t CHostItem::GetGroupId() { return m_root && m_root->KeepsOwnership() ? m_groupId : 0; }
+
+const uint8_t* CHostItem::GetNameComponentTypes() {
+  static constexpr uint8_t kOneNameText[] = {4, 0};
+  return kOneNameText;
+}
+
+// Modification, access and attribute change: the times a folder keeps.
+uint8_t CHostItem::GetStampFlags() { return 0x0E; }
+
+int CHostItem::GetStamp(int index, ISOCalendarTime* time) {
+  const int64_t* seconds = index == 1 ? &m_modified : index == 2 ? &m_accessed : index == 3 ? &m_changed : nullptr;
+  if (!seconds || !time) return 0;
+  const time_t when = static_cast<time_t>(*seconds);
+  std::tm broken{};
+  if (!gmtime_r(&when, &broken)) return 0;
+  *time = {broken.tm_sec, broken.tm_min, broken.tm_hour, broken.tm_mday, broken.tm_mon,
+           broken.tm_year, broken.tm_wday, broken.tm_yday, 0};
+  return 1;
 }
 
 void CHostItem::GetPath(IStrollingString* path, uint32_t) {

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "host/CHostNameBuffer.h"
+#include "iso9660/IRockRidgeAttributes.h"
 #include "udfgen/CISO9660Item.h"
 
 class SourceRoot;
 
 // An entry of the source folder as a compilation item: its names in both name spaces, its
-// times and its place in the folder. Its display name is its path relative to the source folder,
-// so that every message about it says where it is.
-class CHostItem : public CISO9660Item {
+// times, its POSIX attributes for Rock Ridge and its place in the folder. Its display name is its
+// path relative to the source folder, so that every message about it says where it is.
+class CHostItem : public CISO9660Item, public IRockRidgeAttributes {
  public:
   // The name selectors; each selects the name buffer of the same encoding.
   static constexpr uint32_t kEightBitName = CHostNameBuffer::kEightBit;
@@ -64,6 +65,22 @@ class CHostItem : public CISO9660Item {
   uint32_t GetInterleaveGap() override { return 0; }
   PFile* OpenReserved() override { return nullptr; }
   int IsForm2Data() override { return 0; }
+  IVexaFileSystemExtension* GetExtension(uint32_t type) override;
+
+  // Rock Ridge: the entry's mode and owner as the source root records them (by default owned by
+  // 0/0 and without setuid and setgid bits, so that an image does not hand out its maker's
+  // accounts or privileges), and its three times in UTC.
+  uint32_t GetMode() override;
+  uint32_t GetUserId() override;
+  uint32_t GetGroupId() override;
+  uint64_t GetDeviceNumber() override { return 0; }
+  const RockRidgeLinkComponent* GetLinkComponents() override { return nullptr; }
+  // The entry name ends the relative path, so it ends with the path's terminator.
+  const wchar_t* GetNameText() override { return EntryName().data(); }
+  const uint8_t* GetNameComponentTypes() override;
+  uint8_t GetStampFlags() override;
+  int GetStamp(int index, ISOCalendarTime* time) override;
+  int GetSparseValue(uint32_t*) override { return 0; }
 
   // Each item owns the sibling after it, so that a folder needs no list of its children.
   CHostItem* NextSibling() const { return m_nextSibling.get(); }
@@ -104,6 +121,9 @@ class CHostItem : public CISO9660Item {
   int64_t m_modified;
   int64_t m_accessed;
   int64_t m_changed;
+  uint32_t m_mode;
+  uint32_t m_userId;
+  uint32_t m_groupId;
   std::unique_ptr<LentNames> m_lent;
   std::unique_ptr<CHostItem> m_nextSibling;
   uint32_t m_startSector = 0;

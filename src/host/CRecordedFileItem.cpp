@@ -7,7 +7,9 @@
 namespace {
 
 struct stat StatusOf(const RecordedNode& node) {
+  // The earlier session recorded no owner or mode that the new one could take over.
   struct stat status {};
+  status.st_mode = S_IFREG | 0444;
   status.st_mtim.tv_sec = node.modified;
   status.st_atim.tv_sec = node.modified;
   status.st_ctim.tv_sec = node.modified;
@@ -32,7 +34,7 @@ CRecordedFileItem::CRecordedFileItem(const SourceRoot* root, const wchar_t* rela
 IVexaFileSystemExtension* CRecordedFileItem::GetExtension(uint32_t type) {
   if (type == IVexaFSExtUDFFileEntry::kType) return &m_entry;
   if (type == RecordedExtentsExtension::kType) return &m_extents;
-  return nullptr;
+  return CHostItem::GetExtension(type);
 }
 
 bool CRecordedFileItem::Entry::GetEntry(const uint8_t** bytes, uint32_t* length) {

@@ -57,6 +57,8 @@ enum LongOnly : int {
   kDumpOption,
   kVersionOption,
   kAddSessionOption,
+  kRockRidgeOption,
+  kKeepOwnershipOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -67,6 +69,8 @@ constexpr option kLongOptions[] = {
     {"volume-id", required_argument, nullptr, 'V'},
     {"special-mode", required_argument, nullptr, kSpecialModeOption},
     {"iso-bridge", no_argument, nullptr, kIsoBridgeOption},
+    {"rock-ridge", no_argument, nullptr, kRockRidgeOption},
+    {"keep-ownership", no_argument, nullptr, kKeepOwnershipOption},
     {"dump", no_argument, nullptr, kDumpOption},
     {"add-session", no_argument, nullptr, kAddSessionOption},
     {"quiet", no_argument, nullptr, 'q'},
@@ -161,6 +165,8 @@ class Parser {
       case kDumpOption: options.dump = true; break;
       case kAddSessionOption: options.addSession = true; break;
       case kIsoBridgeOption: options.isoBridge = true; break;
+      case kRockRidgeOption: options.rockRidge = true; break;
+      case kKeepOwnershipOption: options.keepOwnership = true; break;
       case kRevisionOption:
         m_revisionGiven = true;
         return Code(code, kRevisions, &options.revisionIndex);
@@ -205,6 +211,9 @@ class Parser {
     if (m_result.options.specialMode == kBdrLowMode && m_result.options.medium->discTypeMask != kMediumBdR)
       return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r or bd-r-pow");
     if (std::optional<CommandLine> refused = PseudoOverwriteRefusal()) return *refused;
+    if (m_result.options.rockRidge && !m_result.options.isoBridge) return Refusal("--rock-ridge: needs --iso-bridge");
+    if (m_result.options.keepOwnership && !m_result.options.rockRidge)
+      return Refusal("--keep-ownership: needs --rock-ridge");
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
@@ -255,6 +264,10 @@ std::string UsageText() {
           "      --special-mode=MODE   special mode (default None): " << Availability(kSpecialModes)
        << "\n"
           "      --iso-bridge          add an ISO 9660 and Joliet file system over the same files\n"
+          "      --rock-ridge          give the ISO 9660 side Rock Ridge: names, modes and times as\n"
+          "                            the folder has them, owned by user and group 0, without\n"
+          "                            setuid and setgid bits\n"
+          "      --keep-ownership      with --rock-ridge: the owners and setuid and setgid bits too\n"
           "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
           "                            session after its end: the earlier files stay where they are\n"
           "                            and are kept unless the folder has one of the same path.\n"

@@ -22,6 +22,9 @@ struct HostOptions {
   // Unset: the source folder's name.
   std::optional<std::string> volumeId;
   bool isoBridge = false;
+  // Rock Ridge on the bridge's ISO 9660 side; owners and setuid/setgid bits only when kept.
+  bool rockRidge = false;
+  bool keepOwnership = false;
   // The image exists: the folder is added to it as a new session.
   bool addSession = false;
   bool dump = false;

@@ -106,6 +106,7 @@ bool ImageMaker::ReadSource() {
     return false;
   }
   m_imagePath = image.resolved;
+  m_root->SetKeepsOwnership(m_options.keepOwnership);
   m_contents = SourceFolderReader(*m_root).Read();
   if (m_options.specialMode == kDvdVideoMode) PutDvdVideoFilesInPlayOrder(m_contents);
   for (const std::string& warning : m_contents.warnings) Warning(warning);

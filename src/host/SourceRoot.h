@@ -42,10 +42,15 @@ class SourceRoot {
   FileReadAhead* ReadAhead() const { return m_readAhead; }
   void SetReadAhead(FileReadAhead* readAhead) { m_readAhead = readAhead; }
 
+  // Whether the entries' owners and setuid and setgid bits are recorded as the folder has them.
+  bool KeepsOwnership() const { return m_keepsOwnership; }
+  void SetKeepsOwnership(bool keeps) { m_keepsOwnership = keeps; }
+
  private:
   int m_descriptor = -1;
   int m_openError = 0;
   std::string m_path;
   std::wstring m_widePath;
   FileReadAhead* m_readAhead = nullptr;
+  bool m_keepsOwnership = false;
 };

@@ -131,6 +131,8 @@ int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, Recor
   } else {
     m_initialised = 1;
   }
+  // A new layout moves the data: what the target holds is no longer this image's.
+  ForgetKeptData();
   m_progress = nullptr;
   return result;
 }

@@ -88,6 +88,9 @@ class CISOTransferItem : public CTransferWriteFileItem {
   // sets *limitReached. 1 on success, else 0.
   int WriteToPFile(CProgress* progress, PFile* target, uint64_t* position, uint64_t limit, uint32_t* limitReached);
   int WriteToPFile(CProgress* progress, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override;
+  // The target file of WriteToPFile, whose data a later stream reads instead of the items'
+  // files; null forgets it.
+  void Slot27(PFile* target) { SetTargetFile(target); }
   const wchar_t* GetTypeName() override { return L"ISO 9660"; }
 
   bool IsInitialised() const { return m_initialised != 0; }

@@ -66,10 +66,10 @@ int CISOTransferItem::AssignSectors() {
       }
       return;
     }
-    // Data already in 2336-byte sectors cannot be written by this writer: refuse it here
-    // rather than write it cut into 2048-byte sectors.
-    if (item->IsForm2Data()) {
-      result = RaiseText(L"files of Mode 2 Form 2 sectors cannot be written: " + ItemName(item), __LINE__, -20);
+    // Data already in 2336-byte sectors goes out as it is, which only a CD-ROM XA stream carries:
+    // refuse it here rather than write it cut into 2048-byte sectors.
+    if (item->IsForm2Data() && !m_xaFlag) {
+      result = RaiseText(L"files of Mode 2 Form 2 sectors need CD-ROM XA: " + ItemName(item), __LINE__, -20);
       return;
     }
     if (item->GetReservedSize() >= 1 && item->GetReservedFixedStart() < 0) {
@@ -305,18 +305,19 @@ void CISOTransferItem::PlanSubHeaders() {
     if (end > start) m_subHeaderMap->SetRange(static_cast<int32_t>(end - 1), static_cast<int32_t>(end), {0, 0, 0x89, 0});
     start = end;
   }
-  auto plan = [this](uint32_t startSector, int64_t bytes, uint8_t fileNumber) {
+  // Form 2 data brings its own sub-headers; the plan still tells their sectors' form.
+  auto plan = [this](uint32_t startSector, int64_t bytes, uint8_t fileNumber, uint8_t form) {
     const auto sectors = static_cast<int32_t>(SectorsOf(bytes));
     if (sectors == 0) return;
     const auto begin = static_cast<int32_t>(startSector);
-    m_subHeaderMap->SetRange(begin, begin + sectors - 1, {fileNumber, 0, 0x08, 0});
-    m_subHeaderMap->SetRange(begin + sectors - 1, begin + sectors, {fileNumber, 0, 0x88, 0});
+    m_subHeaderMap->SetRange(begin, begin + sectors - 1, {fileNumber, 0, static_cast<uint8_t>(0x08 | form), 0});
+    m_subHeaderMap->SetRange(begin + sectors - 1, begin + sectors, {fileNumber, 0, static_cast<uint8_t>(0x88 | form), 0});
   };
   ForEachDataItem([&](CFileItem* item) {
     if (item->GetDataSize() < 0) return;
     const auto fileNumber = static_cast<uint8_t>(item->GetXAFileNumber());
-    plan(item->GetStartSector(), item->GetDataSize(), fileNumber);
-    plan(*item->GetReservedStartWord(), static_cast<int64_t>(item->GetReservedSize()), fileNumber);
+    plan(item->GetStartSector(), item->GetDataSize(), fileNumber, item->IsForm2Data() ? CSubHeader::kForm2 : 0);
+    plan(*item->GetReservedStartWord(), static_cast<int64_t>(item->GetReservedSize()), fileNumber, 0);
   });
 }
 

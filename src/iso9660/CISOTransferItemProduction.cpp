@@ -42,6 +42,7 @@ int CISOTransferItem::Produce(CProgress* progress) {
   }
   if (m_subHeaderMap && !m_xaFlag) m_subHeaderMap.reset();
   m_zeroSubHeader = 0;
+  RewindTarget();
   CDummyProgress quiet;
   CProgress* previous = m_progress;
   m_progress = progress ? progress : &quiet;
@@ -117,8 +118,11 @@ int CISOTransferItem::WriteToPFile(CProgress* progress, PFile* target, uint64_t*
   const int result = Produce(progress);
   *position = EndMark();
   if (limitReached && LimitReached()) *limitReached = 1;
+  // A target that took less than it was given is a failure, however far it got: only a full
+  // target answers with the limit.
+  const bool targetFailed = TargetFailed();
   EndFileMode();
-  if (result != 0) return 0;
+  if (result != 0 || targetFailed) return 0;
   return target->Seek(kSeekBegin, static_cast<int64_t>(*position)) == 0 ? 1 : 0;
 }
 

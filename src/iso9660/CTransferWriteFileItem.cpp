@@ -18,6 +18,8 @@ constexpr uint32_t kChunkBytes = 65536;
 // Conversion runs of at most 40 bodies (93,440 bytes) keep the buffer small.
 constexpr uint32_t kConversionRun = 40;
 constexpr const wchar_t* kSource = L"TransferWriteFileItem";
+// The system's code for reading past a file's end.
+constexpr uint32_t kErrorHandleEof = 38;
 
 }  // namespace
 
@@ -55,70 +57,103 @@ int CTransferWriteFileItem::WriteSectorData(const uint8_t* buffer, uint64_t byte
   return Write(buffer, static_cast<uint32_t>(bytes));
 }
 
-PFile* CTransferWriteFileItem::OpenSource(CFileItem* item, uint32_t extent, uint64_t) {
+PFile* CTransferWriteFileItem::OpenSource(CFileItem* item, uint32_t extent, bool form2) {
   PFile* file = extent == kReservedArea ? item->OpenReserved() : extent == kData ? item->OpenData() : nullptr;
   if (!file || extent != kData) return file;
   // A file that changed since the layout: its data no longer fills the planned extent exactly.
+  // Form 2 data is kept as whole 2336-byte sectors, each counted as 2048 bytes in the item's size.
+  const int64_t planned = item->GetDataSize();
+  const uint64_t expected = form2 ? (static_cast<uint64_t>(planned) + kUserBytes - 1) / kUserBytes * kBodyBytes
+                                  : static_cast<uint64_t>(planned);
   uint64_t size = 0;
-  if (file->GetSize(&size) == 0 && size < (uint64_t{1} << 63) && static_cast<int64_t>(size) != item->GetDataSize()) {
+  if (file->GetSize(&size) == 0 && size < (uint64_t{1} << 63) && size != expected) {
     ERRAdd(CTransferFileError(kSource, 97, -65, 0, file->GetPath()));
   }
   return file;
 }
 
-bool CTransferWriteFileItem::ReadSource(PFile* source, uint8_t* buffer, uint32_t length, PFile* file, CFileItem*) {
-  uint32_t filled = 0;
-  while (source && filled < length) {
+bool CTransferWriteFileItem::ReadSource(PFile* source, uint8_t* buffer, uint32_t length, uint32_t* filled,
+                                        const wchar_t* name) {
+  *filled = 0;
+  while (*filled < length) {
     uint32_t count = 0;
-    if (uint32_t failure = source->Read(buffer + filled, length - filled, &count)) {
-      ERRAdd(CTransferFileError(kSource, 182, 4, failure, file->GetPath()));
+    if (uint32_t failure = source->Read(buffer + *filled, length - *filled, &count)) {
+      ERRAdd(CTransferFileError(kSource, 182, 4, failure, name));
       return false;
     }
     if (count == 0) break;
-    filled += count;
+    *filled += count;
   }
-  if (filled < length) std::memset(buffer + filled, 0, length - filled);
+  if (*filled < length) std::memset(buffer + *filled, 0, length - *filled);
   return true;
+}
+
+void CTransferWriteFileItem::SetTargetFile(PFile* target) {
+  if (target != m_cacheTarget || !target) ForgetKeptData();
+  m_cacheTarget = m_target = target;
 }
 
 void CTransferWriteFileItem::BeginFileMode(PFile* target, uint64_t position, uint64_t limit) {
+  // Data kept in another file, from another start, or cut off since, is not where this run would
+  // look for it.
+  uint64_t size = 0;
+  if (target != m_cacheTarget || position != m_targetStart || target->GetSize(&size) != 0 || size < m_endMark) {
+    m_keepData = 0;
+  }
   m_target = target;
-  m_writePosition = m_endMark = position;
+  m_targetStart = m_writePosition = position;
+  if (!m_keepData) m_endMark = position;
   m_sizeLimit = limit;
   m_targetFailed = m_limitReached = 0;
   m_fileMode = 1;
-  // The caller's position is where the data goes, whatever the file's own position.
-  if (target->Seek(kSeekBegin, static_cast<int64_t>(position)) != 0) {
-    ERRAdd(CTransferFileError(kSource, 220, -14, target->GetLastError(), L""));
-    m_targetFailed = 1;
-  }
 }
 
+// Only the file the owner named as the cache is kept, and read from, after the run: any other
+// target may be gone by the next one.
 void CTransferWriteFileItem::EndFileMode() {
   m_fileMode = 0;
-  m_writePosition = 0;
+  if (m_target != m_cacheTarget) {
+    m_target = m_cacheTarget;
+    ForgetKeptData();
+  } else {
+    m_keepData = m_target && !TargetFailed() ? 1 : 0;
+  }
+  m_writePosition = m_targetStart;
 }
 
-// Claims the extent's room in the target; false when the item stays out of it.
-bool CTransferWriteFileItem::CopiesIntoTarget(CFileItem* item, uint64_t bytes) {
-  if (!item->QueryCopy() || m_targetFailed) return false;
-  // The target holds user data only, also when the stream carries 2336-byte bodies.
+// Claims the extent's room in the target for an item that may be copied there. The target holds
+// user data only, also when the stream carries 2336-byte bodies, so Form 2 data stays out of it.
+CTransferWriteFileItem::Route CTransferWriteFileItem::RouteOf(CFileItem* item, uint64_t bytes, bool form2) {
+  Route route;
+  const bool copyable = item->QueryCopy() && !form2 && m_target;
+  if (!copyable) {
+    route.skip = m_fileMode != 0;
+    return route;
+  }
   const uint64_t sectorBytes = (bytes + kUserBytes - 1) / kUserBytes * kUserBytes;
-  if (m_sizeLimit && m_writePosition + sectorBytes > m_sizeLimit) {
+  route.targetPosition = m_writePosition;
+  m_writePosition += sectorBytes;
+  route.kept = m_keepData && m_writePosition <= m_endMark;
+  if (!m_fileMode) return route;
+  if (route.kept || m_targetFailed) {
+    route.skip = true;
+  } else if (m_sizeLimit && m_writePosition > m_sizeLimit) {
+    // Full: this item and every later one stay out, so that the target ends at a whole item.
     m_limitReached = 1;
     m_targetFailed = 1;
-    return false;
+    route.skip = true;
+  } else {
+    route.intoTarget = true;
   }
-  m_writePosition += sectorBytes;
-  return true;
+  return route;
 }
 
-bool CTransferWriteFileItem::SkipInFileMode(uint64_t bytes) {
+bool CTransferWriteFileItem::SkipSectorsOf(uint64_t bytes) {
   m_currentSector += static_cast<uint32_t>((bytes + kUserBytes - 1) / kUserBytes);
   return !(m_progress && m_progress->SetProgress(m_currentSector - m_firstSector, m_trackLength));
 }
 
-bool CTransferWriteFileItem::WriteBytes(const uint8_t* buffer, uint32_t bytes, bool intoTarget) {
+bool CTransferWriteFileItem::WriteBytes(const uint8_t* buffer, uint32_t bytes, bool intoTarget, int form) {
   if (intoTarget) {
     uint32_t written = 0;
     const uint32_t failure = m_target->Write(buffer, bytes, &written);
@@ -128,34 +163,74 @@ bool CTransferWriteFileItem::WriteBytes(const uint8_t* buffer, uint32_t bytes, b
       return false;
     }
   }
-  return WriteSectorData(buffer, bytes, 0) == 0;
+  return WriteSectorData(buffer, bytes, form) == 0;
+}
+
+// bytes: the extent in 2048-byte sectors; dataBytes: how much of it the source must have.
+bool CTransferWriteFileItem::CopyData(PFile* source, const wchar_t* name, uint64_t bytes, uint64_t dataBytes,
+                                      const Route& route, bool form2) {
+  const uint32_t sourceSector = form2 ? kBodyBytes : kUserBytes;
+  const uint32_t chunkSectors = kChunkBytes / (m_xaFlag ? kBodyBytes : kUserBytes);
+  uint64_t remaining = bytes;
+  uint64_t read = 0;
+  while (remaining > 0) {
+    const auto sectors = static_cast<uint32_t>(std::min<uint64_t>((remaining + kUserBytes - 1) / kUserBytes, chunkSectors));
+    const uint32_t length = sectors * sourceSector;
+    uint32_t filled = 0;
+    if (!ReadSource(source, m_chunk.data(), length, &filled, name)) return false;
+    read += filled;
+    if (filled < length && read < dataBytes) {
+      // Zeros in place of data the file no longer has would make a good-looking broken image.
+      if (route.kept) m_keepData = 0;
+      ERRAdd(CTransferFileError(kSource, 194, -13, kErrorHandleEof, name));
+      return false;
+    }
+    if (!WriteBytes(m_chunk.data(), length, route.intoTarget, form2 ? 1 : 0)) return false;
+    remaining -= std::min<uint64_t>(remaining, uint64_t{sectors} * kUserBytes);
+  }
+  return true;
 }
 
 bool CTransferWriteFileItem::WriteFileData(CFileItem* item, uint32_t extent, uint64_t bytes) {
   if (!m_xaFlag) m_subHeaderMap.reset();
   m_zeroSubHeader = 0;
-  const bool intoTarget = m_fileMode && CopiesIntoTarget(item, bytes);
-  if (m_fileMode && !intoTarget) return SkipInFileMode(bytes);
-  std::unique_ptr<PFile> source(OpenSource(item, extent, bytes));
-  if (!source) {
-    if (intoTarget) m_targetFailed = 1;
-    ERRAdd(CTransferFileError(kSource, 140, 3, 0, item->GetSourcePath()));
+  const bool form2 = extent == kData && item->IsForm2Data();
+  if (form2 && !m_xaFlag) {
+    ERRAdd(CTransferFileError(kSource, __LINE__, -13, 0, item->GetSourcePath()));
     return false;
   }
-  bool succeeded = true;
-  uint64_t remaining = bytes;
-  const uint32_t chunkSectors = kChunkBytes / kUserBytes;
-  while (remaining > 0 && succeeded) {
-    const auto sectors = static_cast<uint32_t>(std::min<uint64_t>((remaining + kUserBytes - 1) / kUserBytes, chunkSectors));
-    const uint32_t length = sectors * kUserBytes;
-    succeeded = ReadSource(source.get(), m_chunk.data(), length, source.get(), item) &&
-                WriteBytes(m_chunk.data(), length, intoTarget);
-    remaining -= std::min<uint64_t>(remaining, length);
+  const Route route = RouteOf(item, bytes, form2);
+  if (route.skip) return SkipSectorsOf(bytes);
+  const uint64_t planned = extent == kData ? static_cast<uint64_t>(std::max<int64_t>(item->GetDataSize(), 0))
+                                           : item->GetReservedSize();
+  const uint64_t dataBytes = form2 ? (planned + kUserBytes - 1) / kUserBytes * kBodyBytes : std::min(planned, bytes);
+  if (route.kept) {
+    const wchar_t* name = item->GetSourcePath();
+    if (m_target->Seek(kSeekBegin, static_cast<int64_t>(route.targetPosition)) != 0) {
+      ERRAdd(CTransferFileError(kSource, 182, 4, m_target->GetLastError(), name));
+      return false;
+    }
+    return CopyData(m_target, name, bytes, dataBytes, route, false);
   }
+  if (route.intoTarget && m_target->Seek(kSeekBegin, static_cast<int64_t>(route.targetPosition)) != 0) {
+    ERRAdd(CTransferFileError(kSource, 220, -14, m_target->GetLastError(), L""));
+    m_targetFailed = 1;
+    return false;
+  }
+  std::unique_ptr<PFile> source(OpenSource(item, extent, form2));
+  if (!source) {
+    if (m_fileMode) m_targetFailed = 1;
+    const wchar_t* name = item->GetSourcePath();
+    ERRAdd(CTransferFileError(kSource, 140, 3, 0, name ? name : item->GetName()));
+    return false;
+  }
+  // The source keeps its path until it is destroyed.
+  const wchar_t* name = source->GetPath();
+  bool succeeded = CopyData(source.get(), name, bytes, dataBytes, route, form2);
   if (uint32_t failure = source->Close(); failure != 0 && succeeded) {
-    ERRAdd(CTransferFileError(kSource, 140, 3, failure, source->GetPath()));
+    ERRAdd(CTransferFileError(kSource, 140, 3, failure, name));
     succeeded = false;
   }
-  if (succeeded && intoTarget && !m_targetFailed) m_endMark = m_writePosition;
+  if (succeeded && route.intoTarget && !m_targetFailed) m_endMark = std::max(m_endMark, m_writePosition);
   return succeeded;
 }

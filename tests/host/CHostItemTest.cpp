@@ -4,10 +4,15 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Ferrow/CStrollingString.h"
 #include "host/HostTestFolders.h"
 #include "host/SourceFolderReader.h"
+#include "iso9660/IRockRidgeAttributes.h"
 #include "portable/PFile.h"
 
 namespace {
@@ -122,9 +127,36 @@ TEST_F(CHostItemTest, TimesComeFromTheEntry) {
   EXPECT_EQ(file.GetTime10().GetTime(), 1000000000);
   EXPECT_EQ(file.GetTime14().GetTime(), 1000000000);
   EXPECT_GE(file.GetTime13().GetTime(), std::time(nullptr) - 60);
+  // In UTC: the ISO 9660 records that take it say offset 0.
   std::tm broken{};
   file.GetTimeStruct(&broken);
-  EXPECT_EQ(std::mktime(&broken), 1200000000);
+  EXPECT_EQ(timegm(&broken), 1200000000);
+}
+
+// Rock Ridge gets the entry's mode and owners only when they are kept; by default every entry
+// belongs to 0/0 and loses its setuid and setgid bits, never its other bits.
+TEST_F(CHostItemTest, RockRidgeAttributesKeepOwnershipOnlyWhenAsked) {
+  WriteFileBytes(Source("sub/tool"), "x");
+  ASSERT_EQ(::chmod(Source("sub/tool").c_str(), 07755), 0);
+  SetTimes(Source("sub/tool"), 1000000000, 1200000000);
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "kept" : "dropped");
+    Read();
+    m_root->SetKeepsOwnership(keep);
+    auto* attributes = dynamic_cast<IRockRidgeAttributes*>(FirstFile().GetExtension(IRockRidgeAttributes::kExtensionType));
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->GetMode(), S_IFREG | (keep ? 07755u : 01755u));
+    EXPECT_EQ(attributes->GetUserId(), keep ? ::getuid() : 0u);
+    EXPECT_EQ(attributes->GetGroupId(), keep ? ::getgid() : 0u);
+    EXPECT_STREQ(attributes->GetNameText(), L"tool");
+    EXPECT_EQ(attributes->GetStampFlags(), 0x0E);
+    ISOCalendarTime modified{};
+    ASSERT_EQ(attributes->GetStamp(1, &modified), 1);
+    // 2008-01-10 21:20:00 UTC.
+    EXPECT_EQ(std::vector<int>({modified.year, modified.month, modified.day, modified.hour, modified.minute}),
+              std::vector<int>({108, 0, 10, 21, 20}));
+    EXPECT_EQ(attributes->GetStamp(0, &modified), 0) << "no creation time";
+  }
 }
 
 TEST_F(CHostItemTest, DataPathAndSize) {

@@ -31,11 +31,14 @@ TEST(CommandLine, DefaultsMakeUdf201OnADvdSizedMedium) {
   EXPECT_FALSE(parsed.options.dump);
   EXPECT_FALSE(parsed.options.quiet);
   EXPECT_FALSE(parsed.options.isoBridge);
+  EXPECT_FALSE(parsed.options.rockRidge);
+  EXPECT_FALSE(parsed.options.keepOwnership);
 }
 
 TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
   CommandLine parsed = Parse({"--revision=2.50", "--medium", "BD-R", "folder", "--output=img", "-V", "Photos 2024",
-                              "--dump", "-q", "--partition", "physical", "--special-mode=none", "--iso-bridge"});
+                              "--dump", "-q", "--partition", "physical", "--special-mode=none", "--iso-bridge",
+                              "--rock-ridge", "--keep-ownership"});
   ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
   EXPECT_EQ(parsed.options.revisionIndex, 4u);
   EXPECT_EQ(parsed.options.medium->name, "bd-r");
@@ -44,6 +47,8 @@ TEST(CommandLine, LongAndShortOptionsInAnyOrder) {
   EXPECT_TRUE(parsed.options.dump);
   EXPECT_TRUE(parsed.options.quiet);
   EXPECT_TRUE(parsed.options.isoBridge);
+  EXPECT_TRUE(parsed.options.rockRidge);
+  EXPECT_TRUE(parsed.options.keepOwnership);
   EXPECT_EQ(parsed.options.sourceFolder, "folder");
 }
 
@@ -131,6 +136,8 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"--partition", "virtual", "--medium", "bd-r-pow", "f", "-o", "i"},
        "--medium bd-r-pow: takes --partition physical only"},
       {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
+      {{"--rock-ridge", "f", "-o", "i"}, "--rock-ridge: needs --iso-bridge"},
+      {{"--iso-bridge", "--keep-ownership", "f", "-o", "i"}, "--keep-ownership: needs --rock-ridge"},
   };
   for (const Refused& refused : cases) {
     CommandLine parsed = Parse(refused.arguments);

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,12 +98,50 @@ struct BridgeCase {
   const char* medium;
 };
 
-class ISOBridgeImage : public ::testing::TestWithParam<BridgeCase> {
+class ISOBridgeImage : public ::testing::Test {
  protected:
   ISOBridgeImage() : m_root(m_folder.Path()) {}
   fs::path Source() const { return m_root / "source"; }
   fs::path Image() const { return m_root / "image.udf"; }
   std::string Img() const { return ShellQuote(Image()); }
+
+  // udfinfo, 7-Zip and libudfread read the UDF side as without the bridge; libudfread's answer,
+  // with the extents of every file, is given back.
+  CommandResult ExpectUdfSideReadsAsTheFolder() {
+    EXPECT_TRUE(UdfinfoAccepts(RunUdfinfo(Image())));
+    const fs::path by7z = m_root / "7z", byUdfread = m_root / "udfread";
+    EXPECT_EQ(Extract7z(Image(), by7z).exitCode, 0);
+    EXPECT_EQ(DiffFolders(Source(), by7z).exitCode, 0);
+    const CommandResult udfread =
+        RunCommand(ShellQuote(UDFREAD_EXTRACT) + " " + Img() + " " + ShellQuote(byUdfread) + " extents");
+    if (udfread.exitCode == 0) {
+      EXPECT_EQ(DiffFolders(Source(), byUdfread).exitCode, 0);
+    }
+    return udfread;
+  }
+
+  void ExpectIsoExtentsAreTheUdfExtents(const std::string& udfread, size_t files) {
+    const std::map<std::string, std::string> udfExtents = UdfExtents(udfread);
+    const std::map<std::string, std::string> isoExtents =
+        IsoExtents(RunCommand("xorriso -indev " + Img() + " -find / -exec report_lba").output);
+    EXPECT_EQ(isoExtents.size(), files);
+    EXPECT_EQ(isoExtents, udfExtents);
+  }
+
+  void ExpectKernelReadsAsTheFolder(std::initializer_list<const char*> fileSystems) {
+    for (const char* fileSystem : fileSystems) {
+      std::optional<CommandResult> listing = KernelRead(Image(), fileSystem);
+      if (!listing) continue;
+      const std::optional<CommandResult> expected = KernelRead(Source());
+      ASSERT_TRUE(expected);
+      EXPECT_EQ(listing->exitCode, 0) << listing->output;
+      // The driver says so when it reads the Joliet tree; it is a note, not a complaint.
+      std::string output = listing->output;
+      const std::string note = "ISOFS: changing to secondary root\n";
+      if (size_t at = output.find(note); at != std::string::npos) output.erase(at, note.size());
+      EXPECT_EQ(output, expected->output) << fileSystem;
+    }
+  }
 
   TemporaryFolder m_folder;
   fs::path m_root;
@@ -108,22 +149,18 @@ class ISOBridgeImage : public ::testing::TestWithParam<BridgeCase> {
 
 // Both file systems of one image list the folder, and each file's ISO 9660 extent is the run of
 // sectors its UDF entry gives: the two sides share the data.
-TEST_P(ISOBridgeImage, BothSidesReadAsTheFolder) {
+class ISOBridgeJolietImage : public ISOBridgeImage, public ::testing::WithParamInterface<BridgeCase> {};
+
+TEST_P(ISOBridgeJolietImage, BothSidesReadAsTheFolder) {
   MakeSampleFolder(Source());
-  const CommandResult made = RunCommand("timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " --iso-bridge --revision " +
+  // The maker's time zone must not move the records' times: half an hour off a whole-hour zone.
+  const CommandResult made = RunCommand("TZ=Asia/Kolkata timeout 60 " + ShellQuote(UDFGEN_COMMAND) + " --iso-bridge --revision " +
                                         GetParam().revision + " --medium " + GetParam().medium + " " +
                                         ShellQuote(Source()) + " -o " + Img());
   ASSERT_EQ(made.exitCode, 0) << made.output;
 
-  // The UDF side, as without the bridge.
-  EXPECT_TRUE(UdfinfoAccepts(RunUdfinfo(Image())));
-  const fs::path by7z = m_root / "7z", byUdfread = m_root / "udfread";
-  EXPECT_EQ(Extract7z(Image(), by7z).exitCode, 0);
-  EXPECT_EQ(DiffFolders(Source(), by7z).exitCode, 0);
-  const CommandResult udfread = RunCommand(ShellQuote(UDFREAD_EXTRACT) + " " + Img() + " " + ShellQuote(byUdfread) +
-                                           " extents");
+  const CommandResult udfread = ExpectUdfSideReadsAsTheFolder();
   ASSERT_EQ(udfread.exitCode, 0) << udfread.output;
-  EXPECT_EQ(DiffFolders(Source(), byUdfread).exitCode, 0);
 
   // The ISO 9660 side, under the Joliet names.
   const std::string src = ShellQuote(Source());
@@ -138,24 +175,8 @@ TEST_P(ISOBridgeImage, BothSidesReadAsTheFolder) {
             }));
   EXPECT_EQ(Listing(kListing, "bsdtar " + Img()), sizes);
 
-  const std::map<std::string, std::string> udfExtents = UdfExtents(udfread.output);
-  const std::map<std::string, std::string> isoExtents =
-      IsoExtents(RunCommand("xorriso -indev " + Img() + " -find / -exec report_lba").output);
-  EXPECT_EQ(isoExtents.size(), 5u);
-  EXPECT_EQ(isoExtents, udfExtents);
-
-  for (const char* fileSystem : {"udf", "iso9660"}) {
-    if (std::optional<CommandResult> listing = KernelRead(Image(), fileSystem)) {
-      const std::optional<CommandResult> expected = KernelRead(Source());
-      ASSERT_TRUE(expected);
-      EXPECT_EQ(listing->exitCode, 0) << listing->output;
-      // The driver says so when it reads the Joliet tree; it is a note, not a complaint.
-      std::string output = listing->output;
-      const std::string note = "ISOFS: changing to secondary root\n";
-      if (size_t at = output.find(note); at != std::string::npos) output.erase(at, note.size());
-      EXPECT_EQ(output, expected->output) << fileSystem;
-    }
-  }
+  ExpectIsoExtentsAreTheUdfExtents(udfread.output, 5);
+  ExpectKernelReadsAsTheFolder({"udf", "iso9660"});
 }
 
 // Files kept from the first session are not written again: the new session's ISO 9660 side
@@ -180,7 +201,83 @@ TEST_F(ISOBridgeImage, AnAddedSessionReadsWithTheKeptFiles) {
   EXPECT_EQ(DiffFolders(Source(), extracted).exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RevisionsAndMedia, ISOBridgeImage,
+struct RockRidgeCase {
+  const char* revision;
+  const char* medium;
+  bool keepOwnership;
+};
+
+class ISOBridgeRockRidgeImage : public ISOBridgeImage, public ::testing::WithParamInterface<RockRidgeCase> {};
+
+const std::string kAttributes = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/rock_ridge_attributes.py";
+
+// The sample folder with the modes and owners that Rock Ridge records: setuid and setgid files,
+// a setgid and a sticky folder, a read-only file, and entries of other owners than the maker.
+void MakeRockRidgeFolder(const fs::path& root) {
+  MakeSampleFolder(root);
+  WriteSourceFile(root / "bin" / "tool", "#!/bin/sh\n", 1610000000);
+  WriteSourceFile(root / "bin" / "grouped", "#!/bin/sh\n", 1620000000);
+  WriteSourceFile(root / "shared" / "notes.txt", "notes\n", 1630000000);
+  fs::create_directories(root / "scratch");
+  // Only root may give files away; as another user the entries keep the maker's ids. Giving a
+  // file away clears its setuid and setgid bits, so the modes come after.
+  for (const char* path : {"bin/tool", "shared", "shared/notes.txt"}) (void)::chown((root / path).c_str(), 1234, 5678);
+  const std::pair<const char*, int> modes[] = {{"bin/tool", 04755},    {"bin/grouped", 02711}, {"shared", 02775},
+                                               {"scratch", 01777},     {"readme.txt", 0444},   {"data/block.bin", 0600}};
+  for (const auto& [path, mode] : modes) ASSERT_EQ(::chmod((root / path).c_str(), mode), 0) << path;
+  // Folders made now would be listed with a time of day instead of a year.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory()) SetTimes(entry.path().string(), 1640000000, 1640000000);
+  }
+}
+
+// With Rock Ridge the ISO 9660 side names every entry as the folder does and gives its mode,
+// owners and times: by default owned by 0/0 without setuid and setgid bits. The maker's time zone
+// must not move any time: the image is made half an hour off a whole-hour zone.
+TEST_P(ISOBridgeRockRidgeImage, TheIsoSideHasTheFolderNamesModesAndTimes) {
+  const RockRidgeCase& param = ISOBridgeRockRidgeImage::GetParam();
+  MakeRockRidgeFolder(Source());
+  const CommandResult made = RunCommand("TZ=Asia/Kolkata timeout 60 " + ShellQuote(UDFGEN_COMMAND) +
+                                        " -q --iso-bridge --rock-ridge" + (param.keepOwnership ? " --keep-ownership" : "") +
+                                        " --revision " + param.revision + " --medium " + param.medium + " " +
+                                        ShellQuote(Source()) + " -o " + Img());
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  const CommandResult udfread = ExpectUdfSideReadsAsTheFolder();
+  ASSERT_EQ(udfread.exitCode, 0) << udfread.output;
+
+  const std::string src = ShellQuote(Source());
+  const std::string sizes = Listing(kListing, "folder-sizes " + src);
+  EXPECT_EQ(Listing(kIsoSideListing, "pycdlib " + Img() + " rr"), Listing(kListing, "folder " + src));
+  EXPECT_EQ(Listing(kListing, "isoinfo " + Img() + " -R"), sizes);
+  EXPECT_EQ(Listing(kListing, "xorriso " + Img()), sizes);
+  EXPECT_EQ(Listing(kListing, "bsdtar " + Img()), sizes);
+
+  const std::string policy = param.keepOwnership ? " keep" : " drop";
+  EXPECT_EQ(Listing(kAttributes, "pycdlib " + Img() + " times"), Listing(kAttributes, "folder " + src + policy + " times"));
+  const std::string attributes = Listing(kAttributes, "folder " + src + policy);
+  for (const char* reader : {"xorriso", "bsdtar"}) {
+    EXPECT_EQ(Listing(kAttributes, std::string(reader) + " " + Img()), attributes) << reader;
+  }
+  // isoinfo shows no setuid, setgid or sticky bit.
+  EXPECT_EQ(Listing(kAttributes, "isoinfo " + Img()), Listing(kAttributes, "folder " + src + policy + " plain"));
+
+  ExpectIsoExtentsAreTheUdfExtents(udfread.output, 8);
+  // The kernel lists names, contents, sizes and modification times; it takes the Rock Ridge
+  // names and times over the Joliet tree.
+  ExpectKernelReadsAsTheFolder({"iso9660"});
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnershipDroppedAndKept, ISOBridgeRockRidgeImage,
+                         ::testing::Values(RockRidgeCase{"1.02", "dvd+r", false}, RockRidgeCase{"2.60", "bd-r", true}),
+                         [](const auto& info) {
+                           std::string name = std::string("Udf") + info.param.revision + "_" + info.param.medium +
+                                              (info.param.keepOwnership ? "_KeepOwnership" : "_DropOwnership");
+                           std::erase_if(name, [](char c) { return c == '.' || c == '+' || c == '-'; });
+                           return name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(RevisionsAndMedia, ISOBridgeJolietImage,
                          ::testing::Values(BridgeCase{"1.02", "dvd+r"}, BridgeCase{"1.50", "dvd+r"},
                                            BridgeCase{"2.01", "dvd+r"}, BridgeCase{"2.60", "dvd+r"},
                                            BridgeCase{"1.02", "bd-r"}, BridgeCase{"1.50", "bd-r"},

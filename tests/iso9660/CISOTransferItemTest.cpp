@@ -9,6 +9,7 @@
 #include "portable/CPortableFile.h"
 #include "support/ErrorEntries.h"
 #include "support/ImageReaders.h"
+#include "support/MemoryFile.h"
 #include "support/IsoFolderCompilation.h"
 #include "support/IsoImageRun.h"
 #include "support/TemporaryFolder.h"
@@ -109,8 +110,9 @@ TEST_F(CISOTransferItemTest, InterleavedFilesAreRefusedWhenTheImageIsLaidOut) {
   EXPECT_EQ(Errors()[1].detail, L"  B.TXT") << "the group-overflow error names the file";
 }
 
-TEST_F(CISOTransferItemTest, Form2DataIsRefusedWhenTheImageIsLaidOut) {
-  IsoFolderCompilation& compilation = Compilation({false, false, true});
+// Only a CD-ROM XA stream carries 2336-byte sectors as they are.
+TEST_F(CISOTransferItemTest, Form2DataWithoutXAIsRefusedWhenTheImageIsLaidOut) {
+  IsoFolderCompilation& compilation = Compilation();
   File("a.txt").form2 = 1;
   CISOTransferItem item;
   EXPECT_EQ(item.Init(&m_progress, &compilation, nullptr), -20);
@@ -358,6 +360,111 @@ TEST_F(CISOTransferItemTest, WritingIntoATargetCopiesTheCopyableDataUpToTheLimit
   const std::string image = (fs::path(m_temporary.Path()) / "image.iso").string();
   ASSERT_EQ(StreamImageToFile(item, image), static_cast<int64_t>(item.GetImageSize()));
   EXPECT_EQ(ReadFileBytes(image).substr(uint64_t{File("c.txt").GetStartSector()} * 2048, 5000), std::string(5000, 'x'));
+}
+
+// A target that is full answers with the limit; a target that cannot take the data, or a file
+// shorter than its item, fails the run with its error, naming the file, instead of a good
+// answer over zeros.
+TEST_F(CISOTransferItemTest, WritingIntoATargetFailsOnWhatWentWrongAndAnswersTheLimitOnlyWhenFull) {
+  struct Case {
+    const char* name;
+    uint64_t targetTakes;
+    size_t cutFromC;
+    uint64_t limit;
+    int result;
+    uint32_t limitReached;
+    int32_t errorLine;
+  } cases[] = {
+      {"room for all", UINT64_MAX, 0, 0, 1, 0, 0},
+      {"the limit before c.txt", UINT64_MAX, 0, 4096 + 6000, 1, 1, 0},
+      {"the target refuses part of a.txt", 1000, 0, 0, 0, 0, 220},
+      {"the target is full before the limit", 4096, 0, 1 << 20, 0, 0, 220},
+      {"c.txt is short", UINT64_MAX, 10, 0, 0, 0, 194},
+      {"c.txt is short but beyond the limit", UINT64_MAX, 10, 4096 + 6000, 1, 1, 0},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    WriteFile(Folder() / "sub" / "c.txt", 5000);
+    IsoFolderCompilation& compilation = Compilation();
+    File("a.txt").copy = 1;
+    File("c.txt").copy = 1;
+    CISOTransferItem item;
+    ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+    if (each.cutFromC) WriteFile(Folder() / "sub" / "c.txt", 5000 - each.cutFromC);
+    ERRMyList()->RemoveAll();
+    MemoryFile target({});
+    target.writeLimit = each.targetTakes;
+    target.writeError = 112;
+    uint64_t position = 0;
+    uint32_t reached = 7;
+    EXPECT_EQ(item.WriteToPFile(&m_progress, &target, &position, each.limit, &reached), each.result);
+    EXPECT_EQ(reached, each.limitReached);
+    bool found = each.errorLine == 0;
+    for (const ErrorEntry& entry : Errors()) {
+      if (entry.file != L"TransferWriteFileItem" || entry.line == 97) continue;
+      EXPECT_EQ(entry.line, each.errorLine);
+      if (entry.line == 194) {
+        EXPECT_NE(entry.detail.find(L"c.txt"), std::wstring::npos) << entry.detail;
+      }
+      found = true;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+// After a run into the target, the stream takes the data the target holds instead of reading
+// the files again, and a later run leaves that data as it is and adds what is missing; without
+// a target the files are read again.
+TEST_F(CISOTransferItemTest, TheTargetServesAsACacheOfTheDataItHolds) {
+  IsoFolderCompilation& compilation = Compilation();
+  File("a.txt").copy = 1;
+  File("c.txt").copy = 1;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  const std::string path = m_temporary.File("target.bin");
+  std::ofstream(path, std::ios::binary).flush();
+  CPortableFile target(std::wstring(path.begin(), path.end()).c_str(), kPortableOpenReadWrite);
+  item.Slot27(&target);
+  uint64_t position = 0;
+  uint32_t reached = 0;
+  ASSERT_EQ(item.WriteToPFile(&m_progress, &target, &position, 4096, &reached), 1);
+  ASSERT_EQ(reached, 1u);
+  ASSERT_EQ(position, 4096u);
+  // The files change after the copy: what the target holds of them is what the image gets.
+  std::ofstream(Folder() / "a.txt", std::ios::binary) << std::string(3000, 'A');
+  std::ofstream(Folder() / "sub" / "c.txt", std::ios::binary) << std::string(5000, 'C');
+  const uint64_t aAt = uint64_t{File("a.txt").GetStartSector()} * 2048;
+  const uint64_t cAt = uint64_t{File("c.txt").GetStartSector()} * 2048;
+  const std::string image = m_temporary.File("image.iso");
+  ASSERT_EQ(StreamImageToFile(item, image), static_cast<int64_t>(item.GetImageSize()));
+  EXPECT_EQ(ReadFileBytes(image).substr(aAt, 3000), std::string(3000, 'x'));
+  EXPECT_EQ(ReadFileBytes(image).substr(cAt, 5000), std::string(5000, 'C'));
+
+  position = 0;
+  ASSERT_EQ(item.WriteToPFile(&m_progress, &target, &position, 0, &reached), 1);
+  EXPECT_EQ(reached, 0u);
+  EXPECT_EQ(position, 4096u + 6144u);
+  const std::string cached = ReadFileBytes(path);
+  EXPECT_EQ(cached.substr(0, 3000), std::string(3000, 'x'));
+  EXPECT_EQ(cached.substr(4096, 5000), std::string(5000, 'C'));
+
+  item.Slot27(nullptr);
+  ASSERT_EQ(StreamImageToFile(item, image), static_cast<int64_t>(item.GetImageSize()));
+  EXPECT_EQ(ReadFileBytes(image).substr(aAt, 3000), std::string(3000, 'A'));
+}
+
+// A file that lost data after the layout fails the stream, naming the file: the image would
+// otherwise carry zeros where the data belongs.
+TEST_F(CISOTransferItemTest, AFileShorterThanItsItemFailsTheStream) {
+  IsoFolderCompilation& compilation = Compilation();
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  WriteFile(Folder() / "sub" / "c.txt", 4990);
+  ERRMyList()->RemoveAll();
+  EXPECT_LT(StreamImageToFile(item, m_temporary.File("image.iso")), static_cast<int64_t>(item.GetImageSize()));
+  bool named = false;
+  for (const ErrorEntry& entry : Errors()) named |= entry.line == 194 && entry.detail.find(L"c.txt") != std::wstring::npos;
+  EXPECT_TRUE(named);
 }
 
 // The multisession-information file keeps its data but leaves the root's listing: folded into

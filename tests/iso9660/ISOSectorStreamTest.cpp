@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/TemporaryFolder.h"
 #include "udfgen/CDummyProgress.h"
 #include "vexaerr/ReferenceEdc.h"
+#include "vexaerr/ReferenceSectorCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +76,49 @@ TEST(ISOSectorStreamTest, XABodiesCarryTheirEdcAndThePlannedSubHeaders) {
   }
   // The padding behind the data carries zero sub-headers.
   EXPECT_EQ(std::vector<uint8_t>(stream.end() - 2336, stream.end() - 2328), std::vector<uint8_t>(8, 0));
+}
+
+// File data in an XA stream: a file of 2048-byte data becomes bodies that pass the independent
+// EDC and P/Q check, read in chunks across its 100 sectors with the sub-headers of its own
+// sectors; a file of Form 2 sectors goes out as it is, its own sub-headers included.
+TEST(ISOSectorStreamTest, XAFileDataIsCheckedBodiesOrForm2SectorsAsTheyAre) {
+  TemporaryFolder temporary;
+  const fs::path folder = fs::path(temporary.Path()) / "tree";
+  fs::create_directories(folder);
+  WriteFile(folder / "hundred.bin", 100 * 2048);
+  std::string form2(5 * 2336, '\0');
+  for (size_t index = 0; index < form2.size(); ++index) form2[index] = static_cast<char>(index * 7 + index / 2336);
+  for (size_t sector = 0; sector < 5; ++sector) {
+    const char subHeader[] = {1, 0, sector == 4 ? '\xE4' : '\x64', 0};
+    for (size_t copy = 0; copy < 2; ++copy) std::memcpy(&form2[sector * 2336 + copy * 4], subHeader, 4);
+  }
+  WriteFileBytes((folder / "video.dat").string(), form2);
+  IsoFolderCompilation compilation(folder, {false, false, true});
+  for (IsoFolderItem* file : compilation.Files()) file->form2 = file->Utf8Name() == "video.dat";
+  CISOTransferItem item;
+  CDummyProgress progress;
+  ASSERT_EQ(item.Init(&progress, &compilation, nullptr), 0);
+  const std::string path = temporary.File("stream.bin");
+  ASSERT_EQ(StreamImageToFile(item, path), static_cast<int64_t>(item.GetImageSize() / 2048 * 2336));
+  const std::string stream = ReadFileBytes(path);
+  for (IsoFolderItem* file : compilation.Files()) {
+    SCOPED_TRACE(file->Utf8Name());
+    const uint32_t start = file->GetStartSector();
+    if (file->form2) {
+      EXPECT_EQ(file->GetDataSize(), 5 * 2048);
+      EXPECT_EQ(stream.substr(start * 2336u, form2.size()), form2);
+      continue;
+    }
+    const std::string source = ReadFileBytes(file->SourcePath().string());
+    for (uint32_t sector = 0; sector < 100; ++sector) {
+      ReferenceBody body;
+      std::memcpy(body.data(), stream.data() + (start + sector) * 2336u, body.size());
+      ASSERT_TRUE(CheckBody(body).IsValid()) << sector;
+      ASSERT_EQ(body[2], sector == 99 ? 0x88 : 0x08) << sector;
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(body.data()) + 8, 2048), source.substr(sector * 2048u, 2048))
+          << sector;
+    }
+  }
 }
 
 // A file of 4 GiB + 1 byte is recorded in two extents, the first flagged as continued, and the

@@ -101,7 +101,8 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   const wchar_t* GetSourcePath() override { return m_widePath.c_str(); }
   CFileItem* GetNext() override { return next; }
   uint64_t GetReservedSize() override { return 0; }
-  int64_t GetDataSize() override { return GetSize(); }
+  // Form 2 data is whole 2336-byte sectors, each counted as 2048 bytes.
+  int64_t GetDataSize() override { return form2 ? GetSize() / 2336 * 2048 : GetSize(); }
   int GetVersion() override { return 1; }
   int GetDataState(uint32_t* start) override {
     if (start) *start = fixedStart;
