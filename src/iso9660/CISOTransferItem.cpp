@@ -46,7 +46,7 @@ CISOTransferItem::~CISOTransferItem() {
 int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, RecorderList* recorders,
                            uint32_t sectorLimit) {
   if (!compilation || !compilation->QueryOption(kIsoOption)) return -1;
-  if (m_producing) return -1;
+  if (RefuseWhileLayoutInUse()) return -1;
   CProgress* run = progress ? progress : &QuietProgress();
   m_progress = run;
   m_recorders = recorders;
@@ -158,6 +158,8 @@ void CISOTransferItem::ReleaseLayout() {
   }
   m_isoTree.reset();
   m_jolietTree.reset();
+  m_interleaveGroups.clear();
+  m_interleaveGroupOf.clear();
   m_volumeSpaceAddend = 0;
   m_imageSize = 0;
   m_isoDirectorySectors = m_jolietDirectorySectors = 0;
@@ -170,15 +172,30 @@ void CISOTransferItem::QueryCompilation(uint32_t word) {
 
 int CISOTransferItem::Relayout() {
   if (!m_initialised) return 0;
-  // Production reads the layout; laying out again under it would free what it reads.
-  if (m_producing) {
-    ERRAdd(CTextError(L"the image cannot be laid out again while it is being written", kSource, __LINE__, 0,
-                      nullptr, 1, 0));
-    return -1;
-  }
+  if (RefuseWhileLayoutInUse()) return -1;
   ICompilation* compilation = m_initialCompilation;
   Reset(nullptr);
   return Init(nullptr, compilation, m_recorders, m_sectorLimit);
+}
+
+// Both workers read the layout's sectors: this item's production and the re-write track's.
+// Laying out again under either would free what it reads.
+bool CISOTransferItem::RefuseWhileLayoutInUse() {
+  const bool inUse = m_producing || m_transferOpen || (m_reWriteItem && m_reWriteItem->IsTransferOpen());
+  if (inUse) {
+    ERRAdd(CTextError(L"the image cannot be laid out again while it is being written", kSource, __LINE__, 0,
+                      nullptr, 1, 0));
+  }
+  return inUse;
+}
+
+int CISOTransferItem::Start() {
+  // Open before the worker exists; a refused second Start leaves the running one open.
+  const bool wasOpen = m_transferOpen;
+  m_transferOpen = true;
+  const int result = CTransferWriteFileItem::Start();
+  if (result != 0) m_transferOpen = wasOpen;
+  return result;
 }
 
 void CISOTransferItem::SetMediaType(uint32_t mask, uint32_t, uint32_t, uint32_t* changed) {
@@ -313,7 +330,9 @@ int CISOTransferItem::SkipSectors(uint32_t, uint32_t count) {
 int CISOTransferItem::End() {
   m_describeItem = nullptr;
   m_describeEnd = false;
-  return CTransferWriteItem::End();
+  const int result = CTransferWriteItem::End();
+  m_transferOpen = false;
+  return result;
 }
 
 int CISOTransferItem::DescribeSector(uint32_t sector, wchar_t* text, uint32_t characters, uint32_t* count) {

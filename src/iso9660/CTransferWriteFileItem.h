@@ -7,6 +7,7 @@
 #include "udfgen/CTransferChainWriteItemImpl.h"
 
 class CFileItem;
+class CInterleaveGroup;
 class CProgress;
 class PFile;
 
@@ -25,6 +26,9 @@ class CTransferWriteFileItem : public CTransferChainWriteItemImpl {
   int WriteSectorData(const uint8_t* buffer, uint64_t bytes, int form);
   // The item's extent, bytes rounded up to whole sectors; short data is padded with zeros.
   bool WriteFileData(CFileItem* item, uint32_t extent, uint64_t bytes);
+  // The members' data unit by unit where the group lays them, zeros between; the stream stands
+  // at the group's first sector. Into a target each member's data goes whole, one after another.
+  bool WriteInterleaveGroup(const CInterleaveGroup& group);
 
  protected:
   // While file mode lasts nothing goes to the host: the data of items that may be copied goes
@@ -49,6 +53,8 @@ class CTransferWriteFileItem : public CTransferChainWriteItemImpl {
   bool CopiesIntoTarget(CFileItem* item, uint64_t bytes);
   bool SkipInFileMode(uint64_t bytes);
   bool WriteBytes(const uint8_t* buffer, uint32_t bytes, bool intoTarget);
+  bool WriteZeroSectors(uint64_t sectors);
+  bool CopySectors(PFile* source, CFileItem* item, uint32_t sectors);
 
   uint32_t m_fileMode = 0;
   uint32_t m_targetFailed = 0;

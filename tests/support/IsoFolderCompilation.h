@@ -49,6 +49,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   int copy = 0;
   int interleaveUnit = 0;
   int interleaveGap = 0;
+  int xaFileNumber = 0;
   int dataState = kNewData;
   uint32_t fixedStart = 0;
 
@@ -109,6 +110,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   }
   int GetReservedPlacement() override { return 0; }
   int QueryCopy() override { return copy; }
+  int GetXAFileNumber() override { return xaFileNumber; }
   uint32_t GetInterleaveUnit() override { return static_cast<uint32_t>(interleaveUnit); }
   uint32_t GetInterleaveGap() override { return static_cast<uint32_t>(interleaveGap); }
   PFile* OpenData() override {
