@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "iso9660/CISOTransferItem.h"
+#include "portable/CPortableFile.h"
 #include "support/ErrorEntries.h"
 #include "support/ImageReaders.h"
 #include "support/IsoFolderCompilation.h"
@@ -152,9 +153,11 @@ TEST_F(ISOInterleaveTest, MembersLieInUnitsAPeriodApartAndReadBackWhole) {
   EXPECT_GE(records.at("D.TXT;1").extent, groupStart + 14);
 }
 
-// pycdlib keeps the fields of each record as written. isoinfo -l lists every file with its
-// extent, the interleaved ones too. The kernel does not read interleaved files: it lists them
-// with size 0 (fs/isofs/inode.c) and reads the others whole.
+// No reader here gathers interleaved data, so the test above reads the bytes itself. pycdlib
+// keeps each record's fields as written; isoinfo -l lists every file with its size and extent.
+// pycdlib, 7-Zip and bsdtar read an interleaved file as one run from its extent (its bytes come
+// out mixed with the other members'), xorriso refuses the whole image ("interleaved mode"), and
+// the kernel lists interleaved files with size 0 (fs/isofs/inode.c). All read the other files.
 TEST_F(ISOInterleaveTest, ReadersSeeTheInterleaveFields) {
   Compilation();
   CISOTransferItem item;
@@ -173,6 +176,17 @@ TEST_F(ISOInterleaveTest, ReadersSeeTheInterleaveFields) {
   const std::string listing = RunCommand("isoinfo -l -i " + ShellQuote(ImagePath())).output;
   for (const char* name : {"A.BIN;1", "B.BIN;1", "C.BIN;1", "D.TXT;1", "E.BIN;1"}) {
     EXPECT_NE(listing.find(name), std::string::npos) << listing;
+  }
+  const CommandResult xorriso = RunCommand("xorriso -indev " + ShellQuote(ImagePath()) + " -find /");
+  EXPECT_NE(xorriso.exitCode, 0);
+  EXPECT_NE(xorriso.output.find("interleaved mode"), std::string::npos) << xorriso.output;
+  const fs::path sevenZip = fs::path(m_temporary.Path()) / "7z", bsdtar = fs::path(m_temporary.Path()) / "bsdtar";
+  fs::create_directories(bsdtar);
+  RunCommand("7z x -y -o" + ShellQuote(sevenZip) + " " + ShellQuote(ImagePath()));
+  RunCommand("bsdtar -xf " + ShellQuote(ImagePath()) + " -C " + ShellQuote(bsdtar));
+  for (const fs::path& folder : {sevenZip, bsdtar}) {
+    EXPECT_EQ(ReadFileBytes((folder / "D.TXT").string()), m_contents.at("d.txt")) << folder;
+    EXPECT_EQ(fs::file_size(folder / "A.BIN"), m_contents.at("a.bin").size()) << folder;
   }
 
   std::optional<CommandResult> read = KernelRead(ImagePath(), "iso9660");
@@ -209,6 +223,25 @@ TEST_F(ISOInterleaveTest, XaSubHeadersFollowEachMembersUnits) {
     EXPECT_EQ(header[0], each.file);
     EXPECT_EQ(header[2], each.submode);
   }
+}
+
+// A target file holds file data, not the image: an interleaved member's data goes there whole.
+TEST_F(ISOInterleaveTest, ATargetFileTakesAMembersDataWhole) {
+  Compilation();
+  File("a.bin").copy = 1;
+  File("d.txt").copy = 1;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, m_compilation.get(), nullptr), 0);
+  const std::string path = (fs::path(m_temporary.Path()) / "target.bin").string();
+  std::ofstream(path, std::ios::binary).close();
+  CPortableFile target(std::wstring(path.begin(), path.end()).c_str(), kPortableOpenReadWrite);
+  uint64_t position = 0;
+  uint32_t reached = 0;
+  ASSERT_EQ(item.WriteToPFile(&m_progress, &target, &position, 0, &reached), 1);
+  target.Close();
+  auto padded = [](std::string bytes) { return bytes.append((kSector - bytes.size() % kSector) % kSector, '\0'); };
+  EXPECT_EQ(ReadFileBytes(path), padded(m_contents.at("a.bin")) + padded(m_contents.at("d.txt")));
+  EXPECT_EQ(position, 6u * kSector + 2 * kSector);
 }
 
 // Each refusal names the file and leaves no group behind: the next layout of the mended
