@@ -343,18 +343,38 @@ int CISOTransferItem::DescribeSector(uint32_t sector, wchar_t* text, uint32_t ch
     m_describeItem = m_compilation ? m_compilation->GetDataItemListA() : nullptr;
     if (!m_describeItem) return -1;
   }
-  while (m_describeItem) {
-    const uint32_t start = m_describeItem->GetStartSector();
-    const auto sectors = static_cast<uint32_t>((std::max<int64_t>(m_describeItem->GetDataSize(), 0) + 2047) / 2048);
-    if (sector < start) return -1;
-    if (sector < start + sectors) {
-      if (count) *count = sectors;
-      if (const wchar_t* path = m_describeItem->GetSourcePath()) {
-        const size_t length = std::wcslen(path);
-        if (length > 0 && length < characters) std::wcscpy(text, path);
-      }
-      return 0;
+  auto describe = [&](CFileItem* item, uint32_t sectors) {
+    if (count) *count = sectors;
+    if (const wchar_t* path = item->GetSourcePath()) {
+      const size_t length = std::wcslen(path);
+      if (length > 0 && length < characters) std::wcscpy(text, path);
     }
+    return 0;
+  };
+  auto sectorsOf = [](CFileItem* item) {
+    return static_cast<uint32_t>((std::max<int64_t>(item->GetDataSize(), 0) + 2047) / 2048);
+  };
+  while (m_describeItem) {
+    // An interleave group's sectors belong to its members by their units, not by one run each.
+    if (const CInterleaveGroup* group = GetInterleaveGroupOf(m_describeItem)) {
+      const uint32_t groupStart = group->GetMembers().front()->GetStartSector();
+      if (sector < groupStart) return -1;
+      if (sector - groupStart < group->GetSpan()) {
+        for (const CInterleaveGroup::Run& run : group->GetRuns()) {
+          if (sector - groupStart >= run.start && sector - groupStart < run.start + run.sectors) {
+            CFileItem* member = group->GetMembers()[run.member];
+            return describe(member, sectorsOf(member));
+          }
+        }
+        return -1;
+      }
+      m_describeItem = m_describeItem->GetNext();
+      continue;
+    }
+    const uint32_t start = m_describeItem->GetStartSector();
+    const uint32_t sectors = sectorsOf(m_describeItem);
+    if (sector < start) return -1;
+    if (sector < start + sectors) return describe(m_describeItem, sectors);
     m_describeItem = m_describeItem->GetNext();
   }
   m_describeEnd = true;

@@ -225,6 +225,34 @@ TEST_F(ISOInterleaveTest, XaSubHeadersFollowEachMembersUnits) {
   }
 }
 
+// A sector of the group is its owner's by the units; one between units belongs to no file.
+TEST_F(ISOInterleaveTest, SectorsOfAGroupAreDescribedByTheirOwner) {
+  Compilation();
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, m_compilation.get(), nullptr), 0);
+  const uint32_t start = File("a.bin").GetStartSector();
+  // a: 0-1, 6-7, 12-13; b: 2-3, 8; c: 4-5, 10-11; nothing at 9; d follows at 14.
+  struct Case {
+    uint32_t offset;
+    const char* owner;  // null: no file
+    uint32_t sectors;
+  } cases[] = {{0, "a.bin", 6}, {3, "b.bin", 3}, {7, "a.bin", 6}, {9, nullptr, 0}, {11, "c.bin", 4}, {14, "d.txt", 2}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.offset);
+    wchar_t text[512] = {};
+    uint32_t sectors = 0;
+    const int result = item.DescribeSector(start + each.offset, text, 512, &sectors);
+    if (!each.owner) {
+      EXPECT_EQ(result, -1);
+      continue;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(sectors, each.sectors);
+    EXPECT_EQ(std::wstring(text), (Folder() / each.owner).wstring());
+  }
+  item.End();
+}
+
 // A target file holds file data, not the image: an interleaved member's data goes there whole.
 TEST_F(ISOInterleaveTest, ATargetFileTakesAMembersDataWhole) {
   Compilation();
