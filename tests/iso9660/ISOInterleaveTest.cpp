@@ -154,7 +154,8 @@ TEST_F(ISOInterleaveTest, MembersLieInUnitsAPeriodApartAndReadBackWhole) {
 }
 
 // No reader here gathers interleaved data, so the test above reads the bytes itself. pycdlib
-// keeps each record's fields as written; isoinfo -l lists every file with its size and extent.
+// keeps each record's fields as written; isoinfo -l lists every file with its size and extent
+// (not its unit or gap).
 // pycdlib, 7-Zip and bsdtar read an interleaved file as one run from its extent (its bytes come
 // out mixed with the other members'), xorriso refuses the whole image ("interleaved mode"), and
 // the kernel lists interleaved files with size 0 (fs/isofs/inode.c). All read the other files.
