@@ -195,13 +195,17 @@ class IsoFolderReadAhead {
     std::unique_lock lock(m_mutex);
     for (; m_dropped < index && m_dropped < m_slots.size(); ++m_dropped) m_slots[m_dropped] = {};
     m_taken = index;
-    m_wake.notify_all();
+    // Waking the workers for every file taken would cost a switch per file: they go on once a
+    // batch of room is free.
+    if (m_sleepingWorkers > 0 && m_next + kBatch <= m_taken + kFilesAhead) m_wake.notify_all();
     if (index >= m_next) {
       // Not reached yet: the workers go on after it.
       m_next = index + 1;
       return false;
     }
+    ++m_waitingTakers;
     m_done.wait(lock, [&] { return m_slots[index].state != kReading; });
+    --m_waitingTakers;
     Slot& slot = m_slots[index];
     const bool held = slot.state == kRead;
     if (held) *content = std::move(slot.content);
@@ -211,6 +215,7 @@ class IsoFolderReadAhead {
 
  private:
   static constexpr size_t kFilesAhead = 512;
+  static constexpr size_t kBatch = 64;
   static constexpr int64_t kLargestFile = 256 * 1024;
   enum State { kWaiting, kReading, kRead, kOrdinary };
   struct Slot {
@@ -221,7 +226,9 @@ class IsoFolderReadAhead {
   void Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
+      ++m_sleepingWorkers;
       m_wake.wait(lock, [&] { return m_stop || (m_next < m_slots.size() && m_next < m_taken + kFilesAhead); });
+      --m_sleepingWorkers;
       if (m_stop) return;
       const size_t index = m_next++;
       m_slots[index].state = kReading;
@@ -231,7 +238,7 @@ class IsoFolderReadAhead {
       lock.lock();
       m_slots[index].state = read ? kRead : kOrdinary;
       m_slots[index].content = std::move(content);
-      m_done.notify_all();
+      if (m_waitingTakers > 0) m_done.notify_all();
     }
   }
   static bool Read(IsoFolderItem& file, std::vector<uint8_t>* content) {
@@ -260,6 +267,7 @@ class IsoFolderReadAhead {
   std::mutex m_mutex;
   std::condition_variable m_wake, m_done;
   size_t m_next = 0, m_taken = 0, m_dropped = 0;
+  unsigned m_sleepingWorkers = 0, m_waitingTakers = 0;
   bool m_stop = false;
   std::vector<std::thread> m_workers;
 };
