@@ -46,7 +46,7 @@ CISOTransferItem::~CISOTransferItem() {
 int CISOTransferItem::Init(CProgress* progress, ICompilation* compilation, RecorderList* recorders,
                            uint32_t sectorLimit) {
   if (!compilation || !compilation->QueryOption(kIsoOption)) return -1;
-  if (m_producing) return -1;
+  if (RefuseWhileLayoutInUse()) return -1;
   CProgress* run = progress ? progress : &QuietProgress();
   m_progress = run;
   m_recorders = recorders;
@@ -160,6 +160,8 @@ void CISOTransferItem::ReleaseLayout() {
   }
   m_isoTree.reset();
   m_jolietTree.reset();
+  m_interleaveGroups.clear();
+  m_interleaveGroupOf.clear();
   m_volumeSpaceAddend = 0;
   m_imageSize = 0;
   m_isoDirectorySectors = m_jolietDirectorySectors = 0;
@@ -172,15 +174,30 @@ void CISOTransferItem::QueryCompilation(uint32_t word) {
 
 int CISOTransferItem::Relayout() {
   if (!m_initialised) return 0;
-  // Production reads the layout; laying out again under it would free what it reads.
-  if (m_producing) {
-    ERRAdd(CTextError(L"the image cannot be laid out again while it is being written", kSource, __LINE__, 0,
-                      nullptr, 1, 0));
-    return -1;
-  }
+  if (RefuseWhileLayoutInUse()) return -1;
   ICompilation* compilation = m_initialCompilation;
   Reset(nullptr);
   return Init(nullptr, compilation, m_recorders, m_sectorLimit);
+}
+
+// Both workers read the layout's sectors: this item's production and the re-write track's.
+// Laying out again under either would free what it reads.
+bool CISOTransferItem::RefuseWhileLayoutInUse() {
+  const bool inUse = m_producing || m_transferOpen || (m_reWriteItem && m_reWriteItem->IsTransferOpen());
+  if (inUse) {
+    ERRAdd(CTextError(L"the image cannot be laid out again while it is being written", kSource, __LINE__, 0,
+                      nullptr, 1, 0));
+  }
+  return inUse;
+}
+
+int CISOTransferItem::Start() {
+  // Open before the worker exists; a refused second Start leaves the running one open.
+  const bool wasOpen = m_transferOpen;
+  m_transferOpen = true;
+  const int result = CTransferWriteFileItem::Start();
+  if (result != 0) m_transferOpen = wasOpen;
+  return result;
 }
 
 void CISOTransferItem::SetMediaType(uint32_t mask, uint32_t, uint32_t, uint32_t* changed) {
@@ -315,7 +332,9 @@ int CISOTransferItem::SkipSectors(uint32_t, uint32_t count) {
 int CISOTransferItem::End() {
   m_describeItem = nullptr;
   m_describeEnd = false;
-  return CTransferWriteItem::End();
+  const int result = CTransferWriteItem::End();
+  m_transferOpen = false;
+  return result;
 }
 
 int CISOTransferItem::DescribeSector(uint32_t sector, wchar_t* text, uint32_t characters, uint32_t* count) {
@@ -326,18 +345,38 @@ int CISOTransferItem::DescribeSector(uint32_t sector, wchar_t* text, uint32_t ch
     m_describeItem = m_compilation ? m_compilation->GetDataItemListA() : nullptr;
     if (!m_describeItem) return -1;
   }
-  while (m_describeItem) {
-    const uint32_t start = m_describeItem->GetStartSector();
-    const auto sectors = static_cast<uint32_t>((std::max<int64_t>(m_describeItem->GetDataSize(), 0) + 2047) / 2048);
-    if (sector < start) return -1;
-    if (sector < start + sectors) {
-      if (count) *count = sectors;
-      if (const wchar_t* path = m_describeItem->GetSourcePath()) {
-        const size_t length = std::wcslen(path);
-        if (length > 0 && length < characters) std::wcscpy(text, path);
-      }
-      return 0;
+  auto describe = [&](CFileItem* item, uint32_t sectors) {
+    if (count) *count = sectors;
+    if (const wchar_t* path = item->GetSourcePath()) {
+      const size_t length = std::wcslen(path);
+      if (length > 0 && length < characters) std::wcscpy(text, path);
     }
+    return 0;
+  };
+  auto sectorsOf = [](CFileItem* item) {
+    return static_cast<uint32_t>((std::max<int64_t>(item->GetDataSize(), 0) + 2047) / 2048);
+  };
+  while (m_describeItem) {
+    // An interleave group's sectors belong to its members by their units, not by one run each.
+    if (const CInterleaveGroup* group = GetInterleaveGroupOf(m_describeItem)) {
+      const uint32_t groupStart = group->GetMembers().front()->GetStartSector();
+      if (sector < groupStart) return -1;
+      if (sector - groupStart < group->GetSpan()) {
+        for (const CInterleaveGroup::Run& run : group->GetRuns()) {
+          if (sector - groupStart >= run.start && sector - groupStart < run.start + run.sectors) {
+            CFileItem* member = group->GetMembers()[run.member];
+            return describe(member, sectorsOf(member));
+          }
+        }
+        return -1;
+      }
+      m_describeItem = m_describeItem->GetNext();
+      continue;
+    }
+    const uint32_t start = m_describeItem->GetStartSector();
+    const uint32_t sectors = sectorsOf(m_describeItem);
+    if (sector < start) return -1;
+    if (sector < start + sectors) return describe(m_describeItem, sectors);
     m_describeItem = m_describeItem->GetNext();
   }
   m_describeEnd = true;

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "iso9660/CDirNode.h"
 #include "iso9660/CISOReWriteTransferItem.h"
+#include "iso9660/CInterleaveGroup.h"
 #include "iso9660/CSectorAllocationMap.h"
 #include "iso9660/CSectorGroup.h"
 #include "iso9660/CTransferWriteFileItem.h"
@@ -70,11 +72,15 @@ class CISOTransferItem : public CTransferWriteFileItem {
   // another writer places answers for the items itself.
   virtual int GetItemDataState(CFileItem* item, uint32_t* start);
 
+  // The interleave group the item's data was placed in; null when it lies in one run.
+  const CInterleaveGroup* GetInterleaveGroupOf(CFileItem* item) const;
+
   // Lays the image out again with the kept compilation; refused (-1) while production runs.
   int Relayout();
 
   int IsType(uint32_t typeId) override { return typeId == 1; }
   int DescribeSector(uint32_t sector, wchar_t* text, uint32_t characters, uint32_t* count) override;
+  int Start() override;
   int End() override;
   int SetPreGap(uint32_t blocks) override;
   void SetMediaType(uint32_t mask, uint32_t, uint32_t, uint32_t* changed) override;
@@ -110,6 +116,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int Prepare(uint64_t* imageBytes, uint32_t recorderBlock);
   int CreateDescriptorGroups();
   int AssignSectors();
+  int CheckInterleave(CFileItem* item, int kind);
+  int PlaceInterleaveGroup(std::unique_ptr<CInterleaveGroup> group);
   int BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out, uint32_t nameSpace);
   int SortAndCheckNames(CDirNode* node, uint32_t nameSpace);
   void MakeIsoNamesUnique(CDirNode* node);
@@ -133,6 +141,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int WritePlaceholders(uint32_t firstSector, uint32_t count);
   void PlanSubHeaders();
   void ReleaseLayout();
+  // True, with the error added, while a worker may read the layout.
+  bool RefuseWhileLayoutInUse();
   uint32_t VolumeSpaceSize(uint32_t volumeSize);
   // Every data item of list B, then of list A.
   void ForEachDataItem(const std::function<void(CFileItem*)>& visit);
@@ -177,5 +187,10 @@ class CISOTransferItem : public CTransferWriteFileItem {
   uint32_t m_versionSuffix = 1;
   uint32_t m_iso1999 = 0;
   std::atomic<bool> m_producing{false};
+  // From Start to End; host's thread only.
+  bool m_transferOpen = false;
   std::unique_ptr<CISOReWriteTransferItem> m_reWriteItem;
+  // The interleave groups of the current layout, and the group of each member.
+  std::vector<std::unique_ptr<CInterleaveGroup>> m_interleaveGroups;
+  std::unordered_map<CFileItem*, size_t> m_interleaveGroupOf;
 };

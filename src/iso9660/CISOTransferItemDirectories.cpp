@@ -106,6 +106,9 @@ struct CISOTransferItem::RecordFields {
   uint8_t xaFileNumber = 0;
   GenRockRidgeInfo* rockRidge = nullptr;
   uint32_t linkCount = 1;
+  // Sectors of each file unit and of the gap between them; 0 when the data lies in one run.
+  uint8_t unitSectors = 0;
+  uint8_t gapSectors = 0;
   // The root "." record of a tree: its Rock Ridge entries open the system-use area.
   bool treeRoot = false;
 };
@@ -216,6 +219,8 @@ int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const Reco
   PutBothEndian32(record + 10, fields.length);
   PutShortDateTime(record + 18, fields.time, m_gmtOffset);
   record[25] = static_cast<uint8_t>(fields.flags | ((fields.attributes & CFileSystemItem::kHiddenAttribute) ? 1 : 0));
+  record[26] = fields.unitSectors;
+  record[27] = fields.gapSectors;
   PutBothEndian16(record + 28, 1);
   record[32] = static_cast<uint8_t>(identifierLength);
   std::memcpy(record + 33, fields.identifier, fields.identifierLength);
@@ -300,6 +305,10 @@ int CISOTransferItem::WriteFileRecords(std::vector<std::vector<uint8_t>>* record
   const int64_t size = file->GetDataSize();
   if (size < 0) return 0;
   fields.flags = 0;
+  if (const CInterleaveGroup* group = GetInterleaveGroupOf(file)) {
+    fields.unitSectors = static_cast<uint8_t>(group->GetUnitSectors());
+    fields.gapSectors = static_cast<uint8_t>(group->GetGapSectors());
+  }
   const int32_t override = file->GetRecordedLengthOverride();
   const uint64_t recorded = override != -1 ? static_cast<uint32_t>(override) : static_cast<uint64_t>(size);
   // A file of 4 GiB or more is recorded as several extents one after another, each record but

@@ -5,6 +5,7 @@
 
 #include "iso9660/CISO9660GeneratorError.h"
 #include "iso9660/CISOTransferItem.h"
+#include "iso9660/CInterleaveGroup.h"
 #include "iso9660/IsoFieldEncoders.h"
 #include "portable/CTextError.h"
 #include "udfgen/CFileItem.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const wchar_t* kSource = L"Ferrow";
 constexpr uint32_t kSpecialModeOption = 13;
+
+constexpr uint64_t kMostExtentBytes = 0xFFFFF800;
 
 uint64_t SectorsOf(int64_t bytes) { return bytes <= 0 ? 0 : (static_cast<uint64_t>(bytes) + 2047) / 2048; }
 
@@ -50,22 +53,53 @@ int CISOTransferItem::CreateDescriptorGroups() {
   return 0;
 }
 
+// Refuses what the records of an interleaved file cannot say or the placement cannot keep.
+int CISOTransferItem::CheckInterleave(CFileItem* item, int kind) {
+  const uint32_t unit = item->GetInterleaveUnit();
+  const uint32_t gap = item->GetInterleaveGap();
+  if (unit % 2048 != 0 || gap % 2048 != 0) {
+    return RaiseText(L"the interleave unit and gap are not whole sectors: " + ItemName(item), __LINE__, -20);
+  }
+  if (CInterleaveGroup::MemberCapacity(unit / 2048, gap / 2048) > CInterleaveGroup::kMostMembers) {
+    return RaiseISOError(CISO9660GeneratorGroupOverflowError(kSource, 1898, item));
+  }
+  if (unit / 2048 > CInterleaveGroup::kMostFieldSectors || gap / 2048 > CInterleaveGroup::kMostFieldSectors) {
+    return RaiseText(L"the interleave unit or gap is longer than 255 sectors: " + ItemName(item), __LINE__, -20);
+  }
+  // The group goes wherever it fits; a start fixed by the item would be lost.
+  if (kind != CFileItem::kNewData) {
+    return RaiseText(L"an interleaved file cannot have a fixed start: " + ItemName(item), __LINE__, -20);
+  }
+  if (static_cast<uint64_t>(item->GetDataSize()) > kMostExtentBytes) {
+    return RaiseText(L"an interleaved file of 4 GiB or more cannot be recorded: " + ItemName(item), __LINE__, -20);
+  }
+  return 0;
+}
+
+// The group's run is placed as one: each member starts its own units into it.
+int CISOTransferItem::PlaceInterleaveGroup(std::unique_ptr<CInterleaveGroup> group) {
+  int32_t sector = 0;
+  if (!m_allocationMap->Allocate(0, &sector, static_cast<int64_t>(group->GetSpan() * 2048))) {
+    return RaiseISOError(CISO9660GeneratorOutOfMemoryError(kSource, 1916));
+  }
+  const std::vector<CFileItem*>& members = group->GetMembers();
+  for (uint32_t index = 0; index < members.size(); ++index) {
+    members[index]->SetStartSector(static_cast<uint32_t>(sector) + group->GetMemberOffset(index));
+    m_interleaveGroupOf[members[index]] = m_interleaveGroups.size();
+  }
+  m_interleaveGroups.push_back(std::move(group));
+  return 0;
+}
+
 int CISOTransferItem::AssignSectors() {
   int result = 0;
+  // The group being collected lives for this layout only: a group left open when the items
+  // end is placed with the members it has, and a failed layout leaves nothing behind.
+  std::unique_ptr<CInterleaveGroup> open;
+  auto closeOpen = [&] { return open ? PlaceInterleaveGroup(std::move(open)) : 0; };
   ForEachDataItem([&](CFileItem* item) {
     if (result) return;
     m_progress->Step();
-    if (item->GetInterleaveUnit() > 0) {
-      // Interleaved files can be placed but not written: refuse them here, not halfway
-      // through writing the image.
-      const uint32_t members = item->GetInterleaveGap() / item->GetInterleaveUnit() + 1;
-      if (members > 16) {
-        result = RaiseISOError(CISO9660GeneratorGroupOverflowError(kSource, 1898, item));
-      } else {
-        result = RaiseText(L"interleaved files cannot be written: " + ItemName(item), __LINE__, -20);
-      }
-      return;
-    }
     // Data already in 2336-byte sectors goes out as it is, which only a CD-ROM XA stream carries:
     // refuse it here rather than write it cut into 2048-byte sectors.
     if (item->IsForm2Data() && !m_xaFlag) {
@@ -87,6 +121,16 @@ int CISOTransferItem::AssignSectors() {
     if (kind != CFileItem::kNewData) item->SetStartSector(fixedStart);
     if ((kind == CFileItem::kNewData || kind == CFileItem::kNewDataAtRequiredStart) && item->GetDataSize() >= 0) {
       item->NotifyPlaced(1);
+      // An empty interleaved file has no units: it takes no sector like any empty file.
+      if (item->GetInterleaveUnit() > 0 && item->GetDataSize() > 0) {
+        if ((result = CheckInterleave(item, kind))) return;
+        const uint32_t unit = item->GetInterleaveUnit() / 2048, gap = item->GetInterleaveGap() / 2048;
+        if (open && !open->Takes(unit, gap) && (result = closeOpen())) return;
+        if (!open) open = std::make_unique<CInterleaveGroup>(unit, gap);
+        open->Add(item, SectorsOf(item->GetDataSize()));
+        if (open->IsFull()) result = closeOpen();
+        return;
+      }
       int32_t sector = static_cast<int32_t>(item->GetStartSector());
       if (!m_allocationMap->Allocate(kind, &sector, item->GetDataSize())) {
         result = kind == CFileItem::kNewData ? RaiseISOError(CISO9660GeneratorOutOfMemoryError(kSource, 1878))
@@ -96,7 +140,13 @@ int CISOTransferItem::AssignSectors() {
       item->SetStartSector(static_cast<uint32_t>(sector));
     }
   });
+  if (result == 0) result = closeOpen();
   return result;
+}
+
+const CInterleaveGroup* CISOTransferItem::GetInterleaveGroupOf(CFileItem* item) const {
+  const auto found = m_interleaveGroupOf.find(item);
+  return found == m_interleaveGroupOf.end() ? nullptr : m_interleaveGroups[found->second].get();
 }
 
 int CISOTransferItem::ResolvePlacement(int kind, uint32_t* sector) {
@@ -148,7 +198,11 @@ int CISOTransferItem::CheckFinalExtents(uint32_t volumeSize) {
     if (uint64_t reserved = SectorsOf(static_cast<int64_t>(item->GetReservedSize()))) {
       runs.push_back({*item->GetReservedStartWord(), *item->GetReservedStartWord() + reserved, item});
     }
-    if (uint64_t data = SectorsOf(item->GetDataSize())) {
+    // An interleave group's members share its run: the first member stands for all.
+    const CInterleaveGroup* group = GetInterleaveGroupOf(item);
+    if (group && group->GetMembers().front() == item) {
+      runs.push_back({item->GetStartSector(), item->GetStartSector() + group->GetSpan(), item});
+    } else if (uint64_t data = SectorsOf(item->GetDataSize()); data && !group) {
       runs.push_back({item->GetStartSector(), item->GetStartSector() + data, item});
     }
   });
@@ -313,10 +367,27 @@ void CISOTransferItem::PlanSubHeaders() {
     m_subHeaderMap->SetRange(begin, begin + sectors - 1, {fileNumber, 0, static_cast<uint8_t>(0x08 | form), 0});
     m_subHeaderMap->SetRange(begin + sectors - 1, begin + sectors, {fileNumber, 0, static_cast<uint8_t>(0x88 | form), 0});
   };
+  // An interleaved member's sectors are its units: the last one of its last unit ends it.
+  auto planInterleaved = [this](const CInterleaveGroup& group, CFileItem* item, uint8_t fileNumber) {
+    const auto& members = group.GetMembers();
+    const auto member = static_cast<uint32_t>(std::find(members.begin(), members.end(), item) - members.begin());
+    const auto groupStart = static_cast<int32_t>(members.front()->GetStartSector());
+    for (const CInterleaveGroup::Run& run : group.GetRunsOf(member)) {
+      const int32_t begin = groupStart + static_cast<int32_t>(run.start);
+      m_subHeaderMap->SetRange(begin, begin + static_cast<int32_t>(run.sectors), {fileNumber, 0, 0x08, 0});
+    }
+    const CInterleaveGroup::Run last = group.GetRunsOf(member).back();
+    const int32_t end = groupStart + static_cast<int32_t>(last.start + last.sectors);
+    m_subHeaderMap->SetRange(end - 1, end, {fileNumber, 0, 0x88, 0});
+  };
   ForEachDataItem([&](CFileItem* item) {
     if (item->GetDataSize() < 0) return;
     const auto fileNumber = static_cast<uint8_t>(item->GetXAFileNumber());
-    plan(item->GetStartSector(), item->GetDataSize(), fileNumber, item->IsForm2Data() ? CSubHeader::kForm2 : 0);
+    if (const CInterleaveGroup* group = GetInterleaveGroupOf(item)) {
+      planInterleaved(*group, item, fileNumber);
+    } else {
+      plan(item->GetStartSector(), item->GetDataSize(), fileNumber, item->IsForm2Data() ? CSubHeader::kForm2 : 0);
+    }
     plan(*item->GetReservedStartWord(), static_cast<int64_t>(item->GetReservedSize()), fileNumber, 0);
   });
 }

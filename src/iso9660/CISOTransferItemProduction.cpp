@@ -97,6 +97,9 @@ int CISOTransferItem::WriteFileItems() {
   });
   std::stable_sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
   for (const Extent& extent : extents) {
+    // A group is written whole at its first member; the others lie inside it.
+    const CInterleaveGroup* group = extent.kind == kData ? GetInterleaveGroupOf(extent.item) : nullptr;
+    if (group && group->GetMembers().front() != extent.item) continue;
     while (m_currentSector < extent.start) {
       if (int result = WriteSectors(m_zeroSector.data(), 1, 0)) return result;
     }
@@ -105,6 +108,10 @@ int CISOTransferItem::WriteFileItems() {
       return RaiseISOError(CISO9660GeneratorIllegalFileStartError(kSource, __LINE__, extent.item));
     }
     if (extent.kind == kData) SetName(extent.item->GetName());
+    if (group) {
+      if (!WriteInterleaveGroup(*group)) return -1;
+      continue;
+    }
     if (!WriteFileData(extent.item, extent.kind, (extent.bytes + 2047) / 2048 * 2048)) return -1;
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Ferrow/CTransferFileError.h"
+#include "iso9660/CInterleaveGroup.h"
 #include "portable/PFile.h"
 #include "udfgen/CFileItem.h"
 #include "udfgen/CProgress.h"
@@ -232,5 +233,79 @@ bool CTransferWriteFileItem::WriteFileData(CFileItem* item, uint32_t extent, uin
     succeeded = false;
   }
   if (succeeded && route.intoTarget && !m_targetFailed) m_endMark = std::max(m_endMark, m_writePosition);
+  return succeeded;
+}
+
+bool CTransferWriteFileItem::WriteZeroSectors(uint64_t sectors) {
+  const uint32_t chunkSectors = kChunkBytes / kUserBytes;
+  std::memset(m_chunk.data(), 0, kChunkBytes);
+  for (uint64_t done = 0; done < sectors;) {
+    const auto step = static_cast<uint32_t>(std::min<uint64_t>(sectors - done, chunkSectors));
+    if (!WriteBytes(m_chunk.data(), step * kUserBytes, false, 0)) return false;
+    done += step;
+  }
+  return true;
+}
+
+// dataLeft: how much of the member's data the source must still have.
+bool CTransferWriteFileItem::CopySectors(PFile* source, const wchar_t* name, uint32_t sectors, uint64_t* dataLeft) {
+  const uint32_t chunkSectors = kChunkBytes / kUserBytes;
+  for (uint32_t done = 0; done < sectors;) {
+    const uint32_t step = std::min(sectors - done, chunkSectors);
+    const uint32_t length = step * kUserBytes;
+    uint32_t filled = 0;
+    if (!ReadSource(source, m_chunk.data(), length, &filled, name)) return false;
+    if (filled < std::min<uint64_t>(length, *dataLeft)) {
+      ERRAdd(CTransferFileError(kSource, 194, -13, kErrorHandleEof, name));
+      return false;
+    }
+    *dataLeft -= std::min<uint64_t>(*dataLeft, filled);
+    if (!WriteBytes(m_chunk.data(), length, false, 0)) return false;
+    done += step;
+  }
+  return true;
+}
+
+bool CTransferWriteFileItem::WriteInterleaveGroup(const CInterleaveGroup& group) {
+  const std::vector<CFileItem*>& members = group.GetMembers();
+  const uint32_t groupStart = m_currentSector;
+  const uint64_t span = group.GetSpan();
+  if (m_fileMode) {
+    // The target holds file data, not the image: no gaps go there.
+    for (CFileItem* member : members) {
+      if (!WriteFileData(member, kData, static_cast<uint64_t>(std::max<int64_t>(member->GetDataSize(), 0)))) return false;
+    }
+    m_currentSector = groupStart;
+    return SkipSectorsOf(span * kUserBytes);
+  }
+  if (!m_xaFlag) m_subHeaderMap.reset();
+  m_zeroSubHeader = 0;
+  std::vector<std::unique_ptr<PFile>> sources;
+  std::vector<uint64_t> dataLeft;
+  for (CFileItem* member : members) {
+    const auto size = static_cast<uint64_t>(std::max<int64_t>(member->GetDataSize(), 0));
+    // The members hold their room in the target as in file mode, so later items find their kept
+    // data where file mode put it; the group itself is read from the members' own files.
+    RouteOf(member, size, false);
+    sources.emplace_back(OpenSource(member, kData, false));
+    dataLeft.push_back(size);
+    if (!sources.back()) {
+      ERRAdd(CTransferFileError(kSource, 140, 3, 0, member->GetSourcePath()));
+      return false;
+    }
+  }
+  bool succeeded = true;
+  for (const CInterleaveGroup::Run& run : group.GetRuns()) {
+    succeeded = WriteZeroSectors(groupStart + uint64_t{run.start} - m_currentSector) &&
+                CopySectors(sources[run.member].get(), sources[run.member]->GetPath(), run.sectors,
+                            &dataLeft[run.member]);
+    if (!succeeded) break;
+  }
+  for (const std::unique_ptr<PFile>& source : sources) {
+    if (uint32_t failure = source->Close(); failure != 0 && succeeded) {
+      ERRAdd(CTransferFileError(kSource, 140, 3, failure, source->GetPath()));
+      succeeded = false;
+    }
+  }
   return succeeded;
 }

@@ -7,6 +7,7 @@
 #include "udfgen/CTransferChainWriteItemImpl.h"
 
 class CFileItem;
+class CInterleaveGroup;
 class CProgress;
 class PFile;
 
@@ -26,6 +27,9 @@ class CTransferWriteFileItem : public CTransferChainWriteItemImpl {
   // The item's extent, bytes rounded up to whole sectors of user data; the sector's rest after
   // the item's data is zero. Data shorter than the item says fails, naming the file.
   bool WriteFileData(CFileItem* item, uint32_t extent, uint64_t bytes);
+  // The members' data unit by unit where the group lays them, zeros between; the stream stands
+  // at the group's first sector. Into a target each member's data goes whole, one after another.
+  bool WriteInterleaveGroup(const CInterleaveGroup& group);
 
   // The file that WriteToPFile fills and that the stream then reads the kept data from; the
   // item holds on to it until told null, which also forgets what it holds. A target given to
@@ -77,6 +81,8 @@ class CTransferWriteFileItem : public CTransferChainWriteItemImpl {
   bool SkipSectorsOf(uint64_t bytes);
   bool WriteBytes(const uint8_t* buffer, uint32_t bytes, bool intoTarget, int form);
   bool CopyData(PFile* source, const wchar_t* name, uint64_t bytes, uint64_t dataBytes, const Route& route, bool form2);
+  bool WriteZeroSectors(uint64_t sectors);
+  bool CopySectors(PFile* source, const wchar_t* name, uint32_t sectors, uint64_t* dataLeft);
 
   uint32_t m_fileMode = 0;
   uint32_t m_targetFailed = 0;

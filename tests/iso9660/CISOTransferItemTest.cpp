@@ -92,21 +92,14 @@ TEST_F(CISOTransferItemTest, RecorderListsOfEveryShapeLayOutTheImage) {
   }
 }
 
-TEST_F(CISOTransferItemTest, InterleavedFilesAreRefusedWhenTheImageIsLaidOut) {
-  struct Case {
-    int unit, gap;
-    int32_t code;
-  } cases[] = {{2048, 2048, -20}, {2048, 16 * 2048, -7}};
-  for (const Case& each : cases) {
-    ERRMyList()->RemoveAll();
-    IsoFolderCompilation& compilation = Compilation();
-    File("b.txt").interleaveUnit = each.unit;
-    File("b.txt").interleaveGap = each.gap;
-    CISOTransferItem item;
-    EXPECT_EQ(item.Init(&m_progress, &compilation, nullptr), each.code);
-    EXPECT_FALSE(item.IsInitialised());
-    EXPECT_TRUE(HasError(-6)) << "the prepare-failed error follows";
-  }
+TEST_F(CISOTransferItemTest, AnInterleaveGroupOfMoreThan16FilesIsRefused) {
+  IsoFolderCompilation& compilation = Compilation();
+  File("b.txt").interleaveUnit = 2048;
+  File("b.txt").interleaveGap = 16 * 2048;
+  CISOTransferItem item;
+  EXPECT_EQ(item.Init(&m_progress, &compilation, nullptr), -7);
+  EXPECT_FALSE(item.IsInitialised());
+  EXPECT_TRUE(HasError(-6)) << "the prepare-failed error follows";
   EXPECT_EQ(Errors()[1].detail, L"  B.TXT") << "the group-overflow error names the file";
 }
 
@@ -495,7 +488,7 @@ TEST_F(CISOTransferItemTest, TheMultisessionInformationFileLeavesTheRootListing)
         RunCommand("/usr/bin/python3 " + ShellQuote(listing) + " pycdlib " + ShellQuote(image) + " " + each.space).output;
     EXPECT_NE(names.find(each.shown), std::string::npos) << each.space << names;
     if (each.rockRidge) {
-      // Marked hidden: listed by readers that ignore the flag, hidden from the kernel's.
+      // Marked hidden only: readers list it still.
       const std::string flagged = Listing(image, "-R -l");
       EXPECT_NE(flagged.find("b.txt"), std::string::npos) << flagged;
     } else {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <cstdint>
 #include <ctime>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CPreparedDataFile.h"
 #include "host/IsoName.h"
 #include "iso9660/IRockRidgeAttributes.h"
 #include "iso9660/ISOVolumeInfo.h"
@@ -24,6 +27,8 @@
 #include "support/TestCompilation.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
 #include "udfgen/CISO9660Item.h"
+
+class IsoFolderReadAhead;
 
 // An entry of a folder on disk as a compilation item of the ISO 9660 writer: its ISO 9660 name
 // as the command-line host makes it, its Joliet name (at most 64 UTF-16 units) and its POSIX
@@ -49,6 +54,7 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   int copy = 0;
   int interleaveUnit = 0;
   int interleaveGap = 0;
+  int xaFileNumber = 0;
   int dataState = kNewData;
   uint32_t fixedStart = 0;
 
@@ -110,16 +116,13 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   }
   int GetReservedPlacement() override { return 0; }
   int QueryCopy() override { return copy; }
+  int GetXAFileNumber() override { return xaFileNumber; }
   uint32_t GetInterleaveUnit() override { return static_cast<uint32_t>(interleaveUnit); }
   uint32_t GetInterleaveGap() override { return static_cast<uint32_t>(interleaveGap); }
-  PFile* OpenData() override {
-    if (opened) opened->store(index, std::memory_order_relaxed);
-    return new CPortableFile(m_widePath.c_str(), kPortableOpenRead);
-  }
-  // The file's place in the data list and where the host tells its read-ahead how far the
-  // generator got.
+  PFile* OpenData() override;
+  // The file's place in the data list, and the host's read-ahead while one runs.
   size_t index = 0;
-  std::atomic<size_t>* opened = nullptr;
+  IsoFolderReadAhead* readAhead = nullptr;
   PFile* OpenReserved() override { return nullptr; }
   int IsForm2Data() override { return form2; }
   int form2 = 0;
@@ -163,41 +166,118 @@ class IsoFolderItem : public CISO9660Item, public IRockRidgeAttributes {
   size_t m_cursor = 0;
 };
 
-// Asks the kernel to read the files of the data list a stretch ahead of the generator, as a host
-// reading a folder of many small files does: their reads, not the image, are what the transfer
-// waits for.
+// Reads the small files of the data list into memory on worker threads, a bounded stretch ahead
+// of the generator, as a host reading a folder of many small files does: their opens and reads,
+// not the image, are what the transfer waits for. A file it holds no content for (a large one, one
+// that failed, one the generator reached first) is opened the ordinary way.
 class IsoFolderReadAhead {
  public:
-  explicit IsoFolderReadAhead(std::vector<IsoFolderItem*>& files) : m_files(files) {
+  explicit IsoFolderReadAhead(std::vector<IsoFolderItem*>& files, unsigned workers = 3)
+      : m_files(files), m_slots(files.size()) {
     for (size_t index = 0; index < files.size(); ++index) {
       files[index]->index = index;
-      files[index]->opened = &m_opened;
+      files[index]->readAhead = this;
     }
-    m_thread = std::thread([this] { Run(); });
+    for (unsigned worker = 0; worker < workers; ++worker) m_workers.emplace_back([this] { Work(); });
   }
   ~IsoFolderReadAhead() {
-    m_stop = true;
-    m_thread.join();
-    for (IsoFolderItem* file : m_files) file->opened = nullptr;
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+    for (IsoFolderItem* file : m_files) file->readAhead = nullptr;
+  }
+
+  // The file's whole content, or false when it is to be opened the ordinary way. What is held for
+  // the files before it is dropped.
+  bool Take(size_t index, std::vector<uint8_t>* content) {
+    std::unique_lock lock(m_mutex);
+    for (; m_dropped < index && m_dropped < m_slots.size(); ++m_dropped) m_slots[m_dropped] = {};
+    m_taken = index;
+    // Waking the workers for every file taken would cost a switch per file: they go on once a
+    // batch of room is free.
+    if (m_sleepingWorkers > 0 && m_next + kBatch <= m_taken + kFilesAhead) m_wake.notify_all();
+    if (index >= m_next) {
+      // Not reached yet: the workers go on after it.
+      m_next = index + 1;
+      return false;
+    }
+    ++m_waitingTakers;
+    m_done.wait(lock, [&] { return m_slots[index].state != kReading; });
+    --m_waitingTakers;
+    Slot& slot = m_slots[index];
+    const bool held = slot.state == kRead;
+    if (held) *content = std::move(slot.content);
+    slot = {};
+    return held;
   }
 
  private:
-  void Run() {
-    constexpr size_t kAhead = 512;
-    for (size_t next = 0; next < m_files.size() && !m_stop; ++next) {
-      while (next > m_opened.load(std::memory_order_relaxed) + kAhead && !m_stop) std::this_thread::yield();
-      const int file = ::open(m_files[next]->SourcePath().c_str(), O_RDONLY | O_CLOEXEC);
-      if (file < 0) continue;
-      ::posix_fadvise(file, 0, 0, POSIX_FADV_WILLNEED);
-      ::close(file);
+  static constexpr size_t kFilesAhead = 512;
+  static constexpr size_t kBatch = 64;
+  static constexpr int64_t kLargestFile = 256 * 1024;
+  enum State { kWaiting, kReading, kRead, kOrdinary };
+  struct Slot {
+    State state = kWaiting;
+    std::vector<uint8_t> content;
+  };
+
+  void Work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      ++m_sleepingWorkers;
+      m_wake.wait(lock, [&] { return m_stop || (m_next < m_slots.size() && m_next < m_taken + kFilesAhead); });
+      --m_sleepingWorkers;
+      if (m_stop) return;
+      const size_t index = m_next++;
+      m_slots[index].state = kReading;
+      lock.unlock();
+      std::vector<uint8_t> content;
+      const bool read = Read(*m_files[index], &content);
+      lock.lock();
+      m_slots[index].state = read ? kRead : kOrdinary;
+      m_slots[index].content = std::move(content);
+      if (m_waitingTakers > 0) m_done.notify_all();
     }
+  }
+  static bool Read(IsoFolderItem& file, std::vector<uint8_t>* content) {
+    const int64_t size = file.GetSize();
+    if (size > kLargestFile) return false;
+    const int descriptor = ::open(file.SourcePath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    // One byte more than the walk found tells a file that grew since.
+    content->resize(static_cast<size_t>(size) + 1);
+    size_t filled = 0;
+    for (ssize_t count; filled < content->size(); filled += static_cast<size_t>(count)) {
+      count = ::read(descriptor, content->data() + filled, content->size() - filled);
+      if (count <= 0) {
+        if (count < 0) filled = content->size() + 1;
+        break;
+      }
+    }
+    ::close(descriptor);
+    if (filled > static_cast<size_t>(size)) return false;
+    content->resize(filled);
+    return true;
   }
 
   std::vector<IsoFolderItem*>& m_files;
-  std::atomic<size_t> m_opened{0};
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
+  std::vector<Slot> m_slots;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  size_t m_next = 0, m_taken = 0, m_dropped = 0;
+  unsigned m_sleepingWorkers = 0, m_waitingTakers = 0;
+  bool m_stop = false;
+  std::vector<std::thread> m_workers;
 };
+
+inline PFile* IsoFolderItem::OpenData() {
+  std::vector<uint8_t> content;
+  if (readAhead && readAhead->Take(index, &content)) return new CPreparedDataFile(std::move(content), m_widePath);
+  return new CPortableFile(m_widePath.c_str(), kPortableOpenRead);
+}
 
 // What one image holds besides ISO 9660 itself.
 struct IsoImageOptions {
