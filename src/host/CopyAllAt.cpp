@@ -1,0 +1,62 @@
+#include "host/CopyAllAt.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "host/WriteAllAt.h"
+
+namespace {
+
+constexpr size_t kBufferBytes = 1u << 18;
+
+// What copy_file_range answers for a pair of files it cannot copy between (other file systems,
+// a file system without it, a target opened for appending), as against a failure of either file.
+bool RefusedByTheKernel(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
+}
+
+bool CopyThroughBuffer(int source, uint64_t sourceOffset, int target, uint64_t targetOffset, size_t length) {
+  const size_t bufferBytes = length < kBufferBytes ? length : kBufferBytes;
+  auto buffer = std::make_unique_for_overwrite<unsigned char[]>(bufferBytes);
+  while (length > 0) {
+    const size_t wanted = length < bufferBytes ? length : bufferBytes;
+    const ssize_t got = pread(source, buffer.get(), wanted, static_cast<off_t>(sourceOffset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) {
+      errno = ENODATA;
+      return false;
+    }
+    if (!WriteAllAt(target, buffer.get(), static_cast<size_t>(got), targetOffset)) return false;
+    sourceOffset += static_cast<uint64_t>(got);
+    targetOffset += static_cast<uint64_t>(got);
+    length -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyAllAt(int source, uint64_t sourceOffset, int target, uint64_t targetOffset, size_t length) {
+  auto from = static_cast<off_t>(sourceOffset);
+  auto to = static_cast<off_t>(targetOffset);
+  bool copiedAny = false;
+  while (length > 0) {
+    const ssize_t copied = copy_file_range(source, &from, target, &to, length, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    // A refusal comes with the first call; later ones fail only for the files' own reasons.
+    if (copied < 0 && !copiedAny && RefusedByTheKernel(errno)) {
+      return CopyThroughBuffer(source, static_cast<uint64_t>(from), target, static_cast<uint64_t>(to), length);
+    }
+    if (copied < 0) return false;
+    if (copied == 0) {
+      errno = ENODATA;
+      return false;
+    }
+    copiedAny = true;
+    length -= static_cast<size_t>(copied);
+  }
+  return true;
+}
