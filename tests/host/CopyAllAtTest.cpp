@@ -25,10 +25,14 @@ struct Descriptor {
   int value;
 };
 
-// The kernel copies between files of one file system; across two (a memory file system and the
-// test folder's), where it refuses, the bytes go through a buffer. Both must land alike.
+// The kernel copies between files of one file system where both offsets lie alike within its
+// batches, the source's mapping gives the bytes where they do not, and across two file systems
+// (a memory file system and the test folder's) the kernel refuses and they go through a buffer.
+// Every way must land the same bytes, and none may take bytes past a source's end for its own.
 struct CopyCase {
   const char* name;
+  uint64_t sourceOffset;
+  uint64_t targetOffset;
   bool acrossFileSystems;
 };
 
@@ -51,6 +55,7 @@ class CopyAllAt : public ::testing::TestWithParam<CopyCase> {
 TEST_P(CopyAllAt, CopiesTheRangeToTheOffsetAndMovesNeitherPosition) {
   const std::string sourcePath = SourcePath();
   if (sourcePath.empty()) GTEST_SKIP() << "no memory file system to copy from";
+  const CopyCase& copy = GetParam();
   const std::string source = Pattern(700 * 1024 + 13);
   WriteFileBytes(sourcePath, source);
   WriteFileBytes(m_folder.File("target"), std::string(10, 'x'));
@@ -59,32 +64,41 @@ TEST_P(CopyAllAt, CopiesTheRangeToTheOffsetAndMovesNeitherPosition) {
   ASSERT_GE(from.value, 0);
   ASSERT_GE(to.value, 0);
 
-  // Odd offsets on both sides, longer than the buffer, and a hole before the target's range.
-  ASSERT_TRUE(::CopyAllAt(from.value, 3, to.value, 4097, source.size() - 3)) << std::strerror(errno);
+  // Longer than the buffer, with a hole before the target's range.
+  const size_t length = source.size() - copy.sourceOffset;
+  ASSERT_TRUE(::CopyAllAt(from.value, copy.sourceOffset, to.value, copy.targetOffset, length)) << std::strerror(errno);
   EXPECT_EQ(lseek(from.value, 0, SEEK_CUR), 0);
   EXPECT_EQ(lseek(to.value, 0, SEEK_CUR), 0);
   const std::string target = ReadFileBytes(m_folder.File("target"));
-  ASSERT_EQ(target.size(), 4097 + source.size() - 3);
+  ASSERT_EQ(target.size(), copy.targetOffset + length);
   EXPECT_EQ(target.substr(0, 10), std::string(10, 'x'));
-  EXPECT_EQ(target.substr(10, 4087), std::string(4087, '\0'));
-  EXPECT_TRUE(target.substr(4097) == source.substr(3));
+  EXPECT_EQ(target.substr(10, copy.targetOffset - 10), std::string(copy.targetOffset - 10, '\0'));
+  EXPECT_TRUE(target.substr(copy.targetOffset) == source.substr(copy.sourceOffset));
 }
 
 TEST_P(CopyAllAt, ASourceThatEndsEarlyAnswersNoData) {
   const std::string sourcePath = SourcePath();
   if (sourcePath.empty()) GTEST_SKIP() << "no memory file system to copy from";
-  WriteFileBytes(sourcePath, Pattern(100));
+  const CopyCase& copy = GetParam();
+  const std::string source = Pattern(copy.sourceOffset + 100);
+  WriteFileBytes(sourcePath, source);
   Descriptor from(sourcePath, O_RDONLY);
   Descriptor to(m_folder.File("target"), O_RDWR | O_CREAT);
   errno = 0;
-  EXPECT_FALSE(::CopyAllAt(from.value, 40, to.value, 0, 100));
+  // The last page past the end reads as zeros: they must not pass for the file's bytes.
+  EXPECT_FALSE(::CopyAllAt(from.value, copy.sourceOffset, to.value, copy.targetOffset, 160));
   EXPECT_EQ(errno, ENODATA);
   // What was there is copied all the same; the caller fails the image.
-  EXPECT_EQ(ReadFileBytes(m_folder.File("target")), Pattern(100).substr(40));
+  const std::string target = ReadFileBytes(m_folder.File("target"));
+  ASSERT_EQ(target.size(), copy.targetOffset + 100);
+  EXPECT_TRUE(target.substr(copy.targetOffset) == source.substr(copy.sourceOffset));
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, CopyAllAt,
-                         ::testing::Values(CopyCase{"OneFileSystem", false}, CopyCase{"TwoFileSystems", true}),
+INSTANTIATE_TEST_SUITE_P(Ways, CopyAllAt,
+                         ::testing::Values(CopyCase{"InTheKernel", 0, 65536, false},
+                                           CopyCase{"FromTheMapping", 3, 4097, false},
+                                           CopyCase{"ThroughABufferInTheKernelsPlace", 0, 65536, true},
+                                           CopyCase{"FromTheMappingOfAnotherFileSystem", 3, 4097, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CopyAllAtFailure, AnUnreadableSourceAnswersTheSystemsError) {
