@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kBufferBytes = 1u << 18;
 // The kernel copies between two files in batches of this many bytes; where the two offsets do
 // not lie alike within such a batch, each batch lands across the target's pages and the copy
-// runs at two thirds of its speed.
+// takes a fifth to a third longer than a write from a mapping of the source (measured on ext4).
 constexpr uint64_t kKernelCopyBatch = 64 * 1024;
 
 // What copy_file_range answers for a pair of files it cannot copy between (other file systems,
