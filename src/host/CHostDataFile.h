@@ -1,16 +1,21 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "host/SourceRoot.h"
 #include "portable/PFile.h"
 
+class SharedSourceFile;
+
 // The data of one source file as the generator reads it: a descriptor opened beneath the source
 // folder, or the reason it could not be opened, which every operation then answers so that the
-// generator's error names the file and the cause.
+// generator's error names the file and the cause. A large read into the window the host lent the
+// generator is left to the image to copy from the file (see DirectFileCopies).
 class CHostDataFile : public PFile {
  public:
   // Takes the descriptor over; without one, the file's error is the errno of the failed open.
-  CHostDataFile(const SourceRoot::OpenedFile& file, std::wstring path);
+  // The root, which may be null, tells whether reads can be left to the image.
+  CHostDataFile(const SourceRoot::OpenedFile& file, std::wstring path, const SourceRoot* root = nullptr);
   CHostDataFile(const CHostDataFile&) = delete;
   CHostDataFile& operator=(const CHostDataFile&) = delete;
   ~CHostDataFile() override;
@@ -31,11 +36,16 @@ class CHostDataFile : public PFile {
   uint32_t Delete() override { return kFileErrorUnsupported; }
 
  private:
+  // True when the image copies the bytes instead; the file's position moves past them as if
+  // they were read.
+  bool LeftToTheImage(void* buffer, uint32_t length);
   // The system code of the current errno, kept as the last error.
   uint32_t Failed();
   uint32_t Unopened() const;
 
   int m_descriptor;
+  std::shared_ptr<SharedSourceFile> m_shared;
+  const SourceRoot* m_root;
   uint32_t m_openError;
   uint32_t m_lastError = 0;
   uint64_t m_size;

@@ -14,7 +14,7 @@ PFile* CHostFileItem::OpenData() {
       return new CPreparedDataFile(std::move(*content), AbsolutePath());
     }
   }
-  return new CHostDataFile(OpenSource(), AbsolutePath());
+  return new CHostDataFile(OpenSource(), AbsolutePath(), Root());
 }
 
 SourceRoot::OpenedFile CHostFileItem::OpenSource() const {

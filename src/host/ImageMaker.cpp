@@ -268,7 +268,9 @@ bool ImageMaker::WriteChain(CGenerator& generator, Image& image, ImageOutput out
     bar.emplace(stderr, TransferChainWriter::ChainBytes(generator, kBlockSize));
   }
   TransferChainWriter writer(output, kBlockSize);
+  m_root->SetDirectCopies(writer.DirectCopies());
   const bool written = writer.Write(generator, bar ? &*bar : nullptr);
+  m_root->SetDirectCopies(nullptr);
   if (bar) bar->Finish(writer.BytesWritten());
   const bool clean = ReportErrorList();
   if (InterruptSignal() != 0) return false;

@@ -1,4 +1,5 @@
 #include "host/SessionAppendFile.h"
+#include "host/CopyAllAt.h"
 #include "host/WriteAllAt.h"
 
 #include <fcntl.h>
@@ -39,11 +40,18 @@ SessionAppendFile::~SessionAppendFile() {
 
 ImageOutput SessionAppendFile::Output() {
   return ImageOutput([this](const void* data, size_t length, uint64_t offset) { return WriteAt(data, length, offset); },
-                     [this] { return m_error; });
+                     [this] { return m_error; },
+                     [this](int source, uint64_t sourceOffset, size_t length, uint64_t offset) {
+                       return CopyAt(source, sourceOffset, length, offset);
+                     });
 }
 
 bool SessionAppendFile::WriteAt(const void* data, size_t length, uint64_t offset) {
   return WriteAllAt(m_descriptor, data, length, offset + m_oldSize) || Failed();
+}
+
+bool SessionAppendFile::CopyAt(int source, uint64_t sourceOffset, size_t length, uint64_t offset) {
+  return CopyAllAt(source, sourceOffset, m_descriptor, offset + m_oldSize, length) || Failed();
 }
 
 bool SessionAppendFile::Commit(uint64_t sessionBytes) {

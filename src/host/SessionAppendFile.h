@@ -25,6 +25,7 @@ class SessionAppendFile {
 
  private:
   bool WriteAt(const void* data, size_t length, uint64_t offset);
+  bool CopyAt(int source, uint64_t sourceOffset, size_t length, uint64_t offset);
   bool Failed();
 
   int m_descriptor = -1;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 constexpr int kFolderFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_DIRECTORY;
+constexpr off_t kReadAheadBytes = 128 * 1024;
 
 int OpenBeneath(int folder, const char* relativePath, int flags) {
   open_how how{};
@@ -54,7 +55,9 @@ SourceRoot::OpenedFile SourceRoot::OpenFile(const std::string& relativePath) con
     close(descriptor);
     return {-1, error};
   }
-  posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+  // The kernel's own read-ahead already covers a small file whole; a call for each of a
+  // folder's many small files would cost more than it could save.
+  if (status.st_size > kReadAheadBytes) posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
   return {descriptor, 0, static_cast<uint64_t>(status.st_size)};
 }
 

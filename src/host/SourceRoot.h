@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+class DirectFileCopies;
 class FileReadAhead;
 
 // The source folder, held open for the whole run: every file of the image is opened beneath it,
@@ -41,6 +42,10 @@ class SourceRoot {
   // null. It registers itself before the transfer starts and leaves after the transfer ended.
   FileReadAhead* ReadAhead() const { return m_readAhead; }
   void SetReadAhead(FileReadAhead* readAhead) { m_readAhead = readAhead; }
+  // Where the files beneath the folder note the reads the image copies from them instead, or
+  // null. Set while the transfer runs into an output that can copy.
+  DirectFileCopies* DirectCopies() const { return m_directCopies; }
+  void SetDirectCopies(DirectFileCopies* copies) { m_directCopies = copies; }
 
   // Whether the entries' owners and setuid and setgid bits are recorded as the folder has them.
   bool KeepsOwnership() const { return m_keepsOwnership; }
@@ -53,4 +58,5 @@ class SourceRoot {
   std::wstring m_widePath;
   FileReadAhead* m_readAhead = nullptr;
   bool m_keepsOwnership = false;
+  DirectFileCopies* m_directCopies = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "host/TemporaryImageFile.h"
+#include "host/CopyAllAt.h"
 #include "host/WriteAllAt.h"
 
 #include <fcntl.h>
@@ -78,6 +79,10 @@ bool TemporaryImageFile::OpenNamed() {
 
 bool TemporaryImageFile::WriteAt(const void* data, size_t length, uint64_t offset) {
   return WriteAllAt(m_descriptor, data, length, offset) || Failed();
+}
+
+bool TemporaryImageFile::CopyAt(int source, uint64_t sourceOffset, size_t length, uint64_t offset) {
+  return CopyAllAt(source, sourceOffset, m_descriptor, offset, length) || Failed();
 }
 
 // A link cannot replace a name: the unnamed file is linked under a fresh hidden name first, and

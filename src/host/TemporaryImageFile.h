@@ -28,6 +28,8 @@ class TemporaryImageFile {
   const std::string& TemporaryPath() const { return m_temporaryPath; }
 
   bool WriteAt(const void* data, size_t length, uint64_t offset);
+  // Copies length bytes of the source descriptor from sourceOffset to offset.
+  bool CopyAt(int source, uint64_t sourceOffset, size_t length, uint64_t offset);
   // Ends the file at size (a gap before a last fixed-start item stays a hole), gives it the mode
   // a new file gets, and gives it the image's name in place of any file of that name.
   bool Commit(uint64_t size);

@@ -34,7 +34,8 @@ std::string ItemName(CTransferItem& item) {
 TransferChainWriter::TransferChainWriter(ImageOutput image, uint32_t blockSize)
     : m_image(std::move(image)),
       m_blockSize(blockSize),
-      m_writer(std::make_unique<ImageWriterThread>(m_image, kWindowBytes, kWindowCount)) {}
+      m_writer(std::make_unique<ImageWriterThread>(m_image, m_image.CanCopy() ? kCopyWindowBytes : kWindowBytes,
+                                                   kWindowCount)) {}
 
 TransferChainWriter::~TransferChainWriter() = default;
 
@@ -52,7 +53,10 @@ bool TransferChainWriter::Write(CGenerator& generator, ProgressBar* bar) {
   for (; item; item = item->GetNextItem()) {
     if (!WriteItem(*item, bar)) return false;
   }
-  if (!m_writer->Drain()) return Fail("cannot write the image: " + std::string(std::strerror(m_image.LastError())));
+  if (!m_writer->Drain()) {
+    if (!m_writer->SourceProblem().empty()) return Fail(m_writer->SourceProblem());
+    return Fail("cannot write the image: " + std::string(std::strerror(m_image.LastError())));
+  }
   return true;
 }
 
@@ -75,18 +79,24 @@ bool TransferChainWriter::ReadItem(CTransferItem& item, uint64_t position, uint6
   for (;;) {
     if (InterruptSignal() != 0) return Fail("interrupted");
     unsigned char* window = m_writer->TakeWindow();
+    const uint32_t length = m_copying ? kCopyWindowBytes : kWindowBytes;
     uint32_t count = 0;
-    if (item.Read(window, kWindowBytes, &count) != 0 || count == 0) {
+    if (m_image.CanCopy()) m_copies.Lend(window, length);
+    const bool filled = item.Read(window, length, &count) == 0 && count > 0;
+    std::vector<DirectFileCopies::Copy> copies = m_image.CanCopy() ? m_copies.TakeBack(filled ? count : 0)
+                                                                   : std::vector<DirectFileCopies::Copy>();
+    m_copying = !copies.empty() && copies.back().windowOffset + copies.back().length == length;
+    if (!filled) {
       m_writer->GiveBack(window);
       return true;
     }
-    m_writer->Submit(window, count, position + *received);
+    m_writer->Submit(window, count, position + *received, std::move(copies));
     *received += count;
     m_written += count;
     m_imageSize = std::max(m_imageSize, position + *received);
     if (bar) bar->Update(m_written);
     // A window that production left part-filled is its last one.
-    if (count < kWindowBytes) return true;
+    if (count < length) return true;
   }
 }
 

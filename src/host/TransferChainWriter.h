@@ -1,4 +1,5 @@
 #pragma once
+#include "host/DirectFileCopies.h"
 #include "host/ImageOutput.h"
 #include <cstdint>
 #include <memory>
@@ -22,12 +23,20 @@ class TransferChainWriter {
   // and 64 KiB ones cost much more spinning. Eight of them let the reads run ahead of the writes.
   static constexpr uint32_t kWindowBytes = 1u << 18;
   static constexpr uint32_t kWindowCount = 8;
+  // While the data of a large file is copied from its source, its windows hold nothing: only the
+  // hand-over of each window to the writer costs, so they are made this much larger. The memory
+  // of a window is touched only where the generator writes bytes of its own.
+  static constexpr uint32_t kCopyWindowBytes = 1u << 22;
 
   TransferChainWriter(ImageOutput image, uint32_t blockSize);
   ~TransferChainWriter();
 
   // The bytes the chain announces, for the progress bar.
   static uint64_t ChainBytes(CGenerator& generator, uint32_t blockSize);
+
+  // Where the files beneath the source folder note the reads that the image can copy from them;
+  // null when the output cannot copy.
+  DirectFileCopies* DirectCopies() { return m_image.CanCopy() ? &m_copies : nullptr; }
 
   // False with Problem() set when the image is not complete. The bar may be null.
   bool Write(CGenerator& generator, ProgressBar* bar);
@@ -43,7 +52,10 @@ class TransferChainWriter {
 
   ImageOutput m_image;
   uint32_t m_blockSize;
+  DirectFileCopies m_copies;
   std::unique_ptr<ImageWriterThread> m_writer;
+  // The last window ended inside a file's copied data: the next one most likely holds more.
+  bool m_copying = false;
   uint64_t m_imageSize = 0;
   uint64_t m_written = 0;
   std::string m_problem;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/CHostDataFile.h"
+#include "host/SourceRoot.h"
 #include "host/TemporaryImageFile.h"
 #include "host/TransferChainWriter.h"
 #include "support/TemporaryFolder.h"
@@ -131,6 +137,145 @@ TEST_F(TransferChainWriterTest, AnItemThatCannotStartFailsTheImage) {
   EXPECT_EQ(m_problem, "the generator could not start 'scripted'");
   EXPECT_FALSE(Write(nullptr));
   EXPECT_EQ(m_problem, "the generator gave no transfer item to read");
+}
+
+// Bytes of the generator's own, then a source file's data read straight into the host's window
+// in the pieces that the window's room leaves, as a producer that lends the window reads them,
+// then bytes of its own again. The file is closed as soon as it is read to its end, which may be
+// before the window that holds its last bytes is written.
+class FileReadingItem : public ScriptedItem {
+ public:
+  FileReadingItem(std::string head, std::unique_ptr<PFile> file, uint64_t fileSize, std::string tail)
+      : ScriptedItem("", static_cast<uint32_t>((head.size() + fileSize + tail.size()) / kBlock)),
+        m_head(std::move(head)),
+        m_file(std::move(file)),
+        m_fileLeft(fileSize),
+        m_tail(std::move(tail)) {}
+
+  // Run once the file's last read returned, while its window is still the generator's.
+  std::function<void()> afterLastRead;
+
+  int Read(void* buffer, uint32_t length, uint32_t* count) override {
+    auto* window = static_cast<char*>(buffer);
+    uint32_t filled = Take(m_head, window, length);
+    while (filled < length && m_fileLeft > 0) {
+      const auto piece = static_cast<uint32_t>(std::min<uint64_t>(m_fileLeft, length - filled));
+      uint32_t got = 0;
+      if (m_file->Read(window + filled, piece, &got) != 0 || got != piece) return -1;
+      filled += piece;
+      m_fileLeft -= piece;
+      if (m_fileLeft == 0) {
+        m_file->Close();
+        if (afterLastRead) afterLastRead();
+      }
+    }
+    if (m_fileLeft == 0) filled += Take(m_tail, window + filled, length - filled);
+    *count = filled;
+    return 0;
+  }
+
+ private:
+  static uint32_t Take(std::string& bytes, char* window, uint32_t room) {
+    const auto taken = static_cast<uint32_t>(std::min<size_t>(room, bytes.size()));
+    std::copy_n(bytes.data(), taken, window);
+    bytes.erase(0, taken);
+    return taken;
+  }
+
+  std::string m_head;
+  std::unique_ptr<PFile> m_file;
+  uint64_t m_fileLeft;
+  std::string m_tail;
+};
+
+std::string Pattern(size_t length) {
+  std::string bytes(length, '\0');
+  for (size_t index = 0; index < length; ++index) bytes[index] = static_cast<char>(index * 13 + index / 4093);
+  return bytes;
+}
+
+struct DirectCopyCase {
+  const char* name;
+  size_t fileSize;
+  // The output copies from source files; without, every byte goes through the windows.
+  bool outputCopies;
+  bool expectCopies;
+};
+
+class DirectCopyTest : public ::testing::TestWithParam<DirectCopyCase> {
+ protected:
+  DirectCopyTest() {
+    mkdir(m_folder.File("source").c_str(), 0700);
+    m_root = std::make_unique<SourceRoot>(m_folder.File("source"));
+  }
+
+  // The item's head and tail fill the image to whole blocks; the head leaves the file's data at
+  // an odd place of the first window.
+  std::unique_ptr<FileReadingItem> MakeItem(const std::string& data) {
+    WriteFileBytes(m_folder.File("source/data"), data);
+    auto file = std::make_unique<CHostDataFile>(m_root->OpenFile("data"), m_folder.WideFile(L"source/data"),
+                                                m_root.get());
+    m_head = Blocks('h', 2) + "odd";
+    m_tail = std::string(kBlock - (m_head.size() + data.size()) % kBlock, 't');
+    return std::make_unique<FileReadingItem>(m_head, std::move(file), data.size(), m_tail);
+  }
+
+  bool Write(CTransferItem& item, bool outputCopies) {
+    ScriptedGenerator generator(&item);
+    TemporaryImageFile image(m_folder.File("image"));
+    const ImageOutput plain = image;
+    const ImageOutput output =
+        outputCopies ? ImageOutput([&](const void* data, size_t length, uint64_t offset) { return plain.WriteAt(data, length, offset); },
+                                   [&] { return plain.LastError(); },
+                                   [&](int source, uint64_t sourceOffset, size_t length, uint64_t offset) {
+                                     ++m_copies;
+                                     return plain.CopyAt(source, sourceOffset, length, offset);
+                                   })
+                     : ImageOutput([&](const void* data, size_t length, uint64_t offset) { return plain.WriteAt(data, length, offset); },
+                                   [&] { return plain.LastError(); });
+    TransferChainWriter writer(output, kBlock);
+    m_root->SetDirectCopies(writer.DirectCopies());
+    const bool written = writer.Write(generator, nullptr) && image.Commit(writer.ImageSize());
+    m_root->SetDirectCopies(nullptr);
+    m_problem = writer.Problem();
+    return written;
+  }
+
+  TemporaryFolder m_folder;
+  std::unique_ptr<SourceRoot> m_root;
+  std::string m_head;
+  std::string m_tail;
+  int m_copies = 0;
+  std::string m_problem;
+};
+
+TEST_P(DirectCopyTest, TheImageHoldsTheFilesBytesHoweverTheyReachIt) {
+  const std::string data = Pattern(GetParam().fileSize);
+  const int descriptorsBefore = OpenDescriptorCount();
+  std::unique_ptr<FileReadingItem> item = MakeItem(data);
+  ASSERT_TRUE(Write(*item, GetParam().outputCopies)) << m_problem;
+  item.reset();
+  EXPECT_TRUE(ReadFileBytes(m_folder.File("image")) == m_head + data + m_tail);
+  EXPECT_EQ(m_copies > 0, GetParam().expectCopies) << m_copies;
+  // The copies kept the file's descriptor open past its close, and no longer.
+  EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DirectCopyTest,
+    ::testing::Values(DirectCopyCase{"SmallFileGoesThroughTheWindow", 10 * 1024, true, false},
+                      DirectCopyCase{"FileAcrossWindowsIsCopied", 700 * 1024 + 5, true, true},
+                      DirectCopyCase{"FileEndingShortOfAWindowIsCopied", 200 * 1024, true, true},
+                      DirectCopyCase{"OutputThatCannotCopyTakesEveryByte", 700 * 1024 + 5, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirectCopyTest, AFileThatShrinksBeforeItsCopyFailsTheImageAndNamesIt) {
+  // The whole file lies in the first window, which is not written before the read returns.
+  std::unique_ptr<FileReadingItem> item = MakeItem(Pattern(200 * 1024));
+  item->afterLastRead = [&] { ASSERT_EQ(truncate(m_folder.File("source/data").c_str(), 1000), 0); };
+  EXPECT_FALSE(Write(*item, true));
+  EXPECT_EQ(m_problem, m_folder.File("source/data") + " became shorter while the image was written");
+  EXPECT_FALSE(FileExists(m_folder.File("image")));
 }
 
 }  // namespace
