@@ -34,6 +34,10 @@ const GeometryCase kGeometry[] = {
     {1000000, 60000, 0, 59736, 17, 1000000, 264, 2},
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+  *os << "D=" << c.dataPackets << " A=" << c.availablePackets;
+}
+
 class Geometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(Geometry, LayoutSettlesAsTabled) {
@@ -103,6 +107,8 @@ const RefusalCase kRefusals[] = {
     // One group of every packet: its map alone is far larger than the space.
     {"MapOutgrowsTheSpace", 0, 100000000 * kPacket, 3 * kPacket, kPacket},
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 

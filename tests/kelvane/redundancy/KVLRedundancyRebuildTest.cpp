@@ -45,6 +45,13 @@ udf::KVLFileCacheLimits FewSlots() {
   return limits;
 }
 
+// The same, the second piece a protected file: parity covers the encrypted bytes.
+std::vector<Piece> ProtectedPiecesFrom(int64_t block) {
+  std::vector<Piece> pieces = PiecesFrom(block);
+  pieces[1].protectedFile = true;
+  return pieces;
+}
+
 const RebuildCase kParityCases[] = {
     {"MemoryFromZero", Plan(Cache::Memory, 0, PiecesFrom(0), 15)},
     {"MemoryAboveZero", Plan(Cache::Memory, 1024, PiecesFrom(1024), 15, kFixedSectors)},
@@ -52,7 +59,11 @@ const RebuildCase kParityCases[] = {
     {"FileAboveZero", Plan(Cache::File, 1024, PiecesFrom(1024), 15, kFixedSectors, FewSlots())},
     {"NoCacheFromZero", Plan(Cache::None, 0, PiecesFrom(0), 15)},
     {"NoCacheAboveZero", Plan(Cache::None, 1024, PiecesFrom(1024), 15, kFixedSectors)},
+    {"MemoryProtected", Plan(Cache::Memory, 0, ProtectedPiecesFrom(0), 15)},
+    {"NoCacheProtected", Plan(Cache::None, 1024, ProtectedPiecesFrom(1024), 15, kFixedSectors)},
 };
+
+void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.name; }
 
 class ParityRebuild : public ::testing::TestWithParam<RebuildCase> {};
 
@@ -99,6 +110,20 @@ TEST_P(ParityRebuild, AnAbortedPassLeavesNoTraceInTheNextOne) {
 INSTANTIATE_TEST_SUITE_P(Caches, ParityRebuild, ::testing::ValuesIn(kParityCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rendered again or collected from the stream, the protected file's packets are its encrypted
+// bytes, never the plain ones.
+TEST(ProtectedRebuild, ProtectedFilesAreOnTheDiscEncrypted) {
+  for (const RebuildCase& c : kParityCases) {
+    if (!c.plan.pieces[1].protectedFile) continue;
+    RedundancyImage image(c.plan);
+    ASSERT_TRUE(image.Transfer()) << c.name;
+    const Bytes plain = image.PlainContent(1);
+    const Bytes& disc = image.Disc();
+    const auto at = static_cast<size_t>(image.ContentPosition(1));
+    EXPECT_NE(Bytes(disc.begin() + at, disc.begin() + at + plain.size()), plain) << c.name;
+  }
+}
+
 // Reliability data above the memory cache's 16 MiB, with the file cache's own limits.
 TEST(FileCacheRebuild, ReliabilityDataAboveSixteenMebibytes) {
   RedundancyImage image(
@@ -118,13 +143,16 @@ struct CopyCase {
   uint64_t copies;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class CopyRestore : public ::testing::TestWithParam<CopyCase> {};
 
+// The second piece is a protected file: its copies are encrypted as the packets they copy.
 TEST_P(CopyRestore, EveryPacketIsRestoredFromEachOfItsCopies) {
   const CopyCase& param = GetParam();
   RedundancyImage image(Plan(Cache::None, param.startBlock,
                              {{param.startBlock, 3 * kPacket + 3 * kBlock},
-                              {param.startBlock + 3 * 16 + 5, 2 * kPacket}},
+                              {param.startBlock + 3 * 16 + 5, 2 * kPacket, true}},
                              param.available, param.startBlock ? kFixedSectors : std::vector<Piece>{}));
   ASSERT_TRUE(image.Computed());
   ASSERT_EQ(image.Generator().GetMode(), udf::IKVLRedundancyGenerator::kModeCopies);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "kelvane/CKVLDataReceiver.h"
+#include "kelvane/services/CContentAccessKey.h"
+#include "kelvane/services/CContentEncryption.h"
 #include "kelvane/redundancy/CKVLRedundancyFileCache.h"
 #include "kelvane/redundancy/CKVLRedundancyGenerator.h"
 #include "kelvane/redundancy/CKVLRedundancyMemoryCache.h"
@@ -23,6 +25,7 @@
 #include "kelvane/redundancy/CFSStructureKVLRedundancyData.h"
 #include "kelvane/redundancy/CFSStructureKVLRedundancyMap.h"
 #include "support/NullSerialisationProgress.h"
+#include "udf/model/CDataReceptionBuffer.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureUDF.h"
 #include "udf/model/CStructureTree.h"
@@ -65,6 +68,41 @@ class RandomRun : public udf::CFSStructureUDF {
   Bytes m_bytes;
 };
 
+// A protected file of whole blocks: written through the technology's receiver, its blocks are
+// encrypted by their disc position.
+class ProtectedRun : public RandomRun {
+ public:
+  using RandomRun::RandomRun;
+  bool Write(const udf::IPositionManager& pm, udf::IDataReceiver& receiver,
+             int64_t blockSize) override {
+    return WritePart(0, GetSize(pm, blockSize), pm, receiver, blockSize);
+  }
+  bool WritePart(int64_t offset, int64_t length, const udf::IPositionManager& pm,
+                 udf::IDataReceiver& receiver, int64_t blockSize) override {
+    auto* technology = dynamic_cast<udf::CKVLDataReceiver*>(&receiver);
+    if (!technology) return false;
+    if (!technology->BeginFile(1, 0, nullptr, static_cast<uint64_t>(pm.GetPosition(this) + offset))) {
+      return false;
+    }
+    udf::CDataReceptionBuffer plain;
+    if (!RandomRun::Write(pm, plain, blockSize)) return false;
+    if (!receiver.Receive(plain.GetBuffer().data() + offset, length)) return false;
+    return technology->EndFile();
+  }
+};
+
+// The password key of the protected files.
+struct PasswordKey {
+  KVLDRMServices::CContentAccessKey access;
+  std::unique_ptr<KVLDRMServices::CContentEncryption> encryption;
+  PasswordKey() {
+    const Bytes secret = Random(16, 3);
+    access.AddSecret(secret.data());
+    encryption.reset(KVLDRMServices::CreateContentEncryption());
+    EXPECT_TRUE(encryption->SetAccessKey(&access));
+  }
+};
+
 // Writes what it receives into the disc bytes from a position on.
 class DiscWriter : public udf::IDataReceiver {
  public:
@@ -96,6 +134,8 @@ inline const char* CacheName(Cache cache) {
 struct Piece {
   int64_t block;
   int64_t size;
+  // Encrypted by the password key; a whole number of blocks.
+  bool protectedFile = false;
 };
 
 // What one image is made of.
@@ -118,8 +158,10 @@ class RedundancyImage {
     m_packet = plan.packetBlocks * kBlock;
     uint32_t seed = 7;
     int64_t contentEnd = 0;
+    m_encryptions.password = m_key.encryption.get();
     for (const Piece& piece : plan.pieces) {
-      auto* run = new RandomRun(piece.size, seed++);
+      RandomRun* run = piece.protectedFile ? new ProtectedRun(piece.size, seed++)
+                                           : new RandomRun(piece.size, seed++);
       m_tree.add(nullptr, run, piece.block * kBlock);
       m_content.push_back(run);
       contentEnd = std::max(contentEnd, piece.block * kBlock + piece.size);
@@ -194,12 +236,20 @@ class RedundancyImage {
       const int64_t position = m_tree.GetPosition(structure);
       m_set->BeginWrite(m_tree, position);
       DiscWriter writer(m_disc, position);
-      udf::CKVLDataReceiver receiver(&writer, kBlock, {}, false, m_set.get());
+      udf::CKVLDataReceiver receiver(&writer, kBlock, m_encryptions, false, m_set.get());
       written = structure->WritePart(0, structure->GetSize(m_tree, kBlock), m_tree, receiver,
-                                     kBlock) && written;
+                                     kBlock) && receiver.Close() && written;
     }
     return written;
   }
+
+  // The content bytes as written, before any encryption.
+  Bytes PlainContent(size_t piece) const {
+    udf::CDataReceptionBuffer plain;
+    static_cast<RandomRun*>(m_content.at(piece))->RandomRun::Write(m_tree, plain, kBlock);
+    return plain.GetBuffer();
+  }
+  int64_t ContentPosition(size_t piece) const { return m_tree.GetPosition(m_content.at(piece)); }
 
   // Rows as the disc's map tells them.
   std::vector<udf::KVLRedundancyRow> ReadMap() const {
@@ -241,6 +291,8 @@ class RedundancyImage {
   }
 
   ImagePlan m_plan;
+  PasswordKey m_key;
+  udf::KVLContentEncryptions m_encryptions;
   NullSerialisationProgress m_progress;
   udf::CStructureTree m_tree;
   int64_t m_packet = 0;
