@@ -59,6 +59,8 @@ const RebuildCase kParityCases[] = {
     {"FileAboveZero", Plan(Cache::File, 1024, PiecesFrom(1024), 15, kFixedSectors, FewSlots())},
     {"NoCacheFromZero", Plan(Cache::None, 0, PiecesFrom(0), 15)},
     {"NoCacheAboveZero", Plan(Cache::None, 1024, PiecesFrom(1024), 15, kFixedSectors)},
+    // The first packet's first blocks lie before any structure.
+    {"NoCacheNothingAtTheStart", Plan(Cache::None, 0, PiecesFrom(3), 15)},
     {"MemoryProtected", Plan(Cache::Memory, 0, ProtectedPiecesFrom(0), 15)},
     {"NoCacheProtected", Plan(Cache::None, 1024, ProtectedPiecesFrom(1024), 15, kFixedSectors)},
 };
