@@ -1,6 +1,7 @@
 #include "kelvane/redundancy/CKVLRedundancyFileCache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,7 @@ namespace udf {
 namespace {
 
 constexpr const wchar_t* kPrefix = L"VexaKelvaneTmp";
+constexpr uint64_t kPage = 4096;
 
 }  // namespace
 
@@ -23,6 +25,23 @@ CKVLRedundancyFileCache::CKVLRedundancyFileCache(const IKVLRedundancyGenerator* 
     : CKVLRedundancyWriteMode(generator, packetSize), m_limits(std::move(limits)), m_state(state) {}
 
 CKVLRedundancyFileCache::~CKVLRedundancyFileCache() { RemoveCacheFile(); }
+
+void CKVLRedundancyFileCache::FreeDeleter::operator()(uint8_t* memory) const { std::free(memory); }
+
+bool CKVLRedundancyFileCache::ReserveRun(uint64_t bytes) {
+  if (m_runCapacity >= bytes) return true;
+  const uint64_t capacity = (bytes + kPage - 1) / kPage * kPage;
+  auto* memory = static_cast<uint8_t*>(std::aligned_alloc(kPage, capacity));
+  if (!memory) return false;
+  m_runBuffer.reset(memory);
+  m_runCapacity = capacity;
+  return true;
+}
+
+void CKVLRedundancyFileCache::ReleaseRun() {
+  m_runBuffer.reset();
+  m_runCapacity = 0;
+}
 
 std::wstring CKVLRedundancyFileCache::GetCacheFileName() const {
   return m_file ? std::wstring(m_fileName.GetString()) : std::wstring();
@@ -84,7 +103,7 @@ void CKVLRedundancyFileCache::BeginPass() {
   m_freeSlots.clear();
   m_present.clear();
   m_slotMemory.clear();
-  m_runBuffer.clear();
+  ReleaseRun();
 }
 
 bool CKVLRedundancyFileCache::TakeSlot(uint64_t row, uint64_t* slot) {
@@ -142,8 +161,7 @@ bool CKVLRedundancyFileCache::EvictRun() {
 
 bool CKVLRedundancyFileCache::WriteRun(uint64_t firstRow, uint64_t count) {
   const uint64_t bytes = count * m_packetSize;
-  if (bytes > 0xFFFFFFFFu) return false;
-  if (m_runBuffer.size() < bytes) m_runBuffer.resize(bytes);
+  if (bytes > 0xFFFFFFFFu || !ReserveRun(bytes)) return false;
   const auto offset = static_cast<int64_t>(firstRow * m_packetSize);
   bool anyPresent = false;
   for (uint64_t i = 0; i < count; ++i) anyPresent = anyPresent || m_present[firstRow + i];
@@ -151,11 +169,11 @@ bool CKVLRedundancyFileCache::WriteRun(uint64_t firstRow, uint64_t count) {
   if (anyPresent) {
     uint32_t read = 0;
     if (m_file->Seek(kSeekBegin, offset) != 0) return false;
-    if (m_file->Read(m_runBuffer.data(), static_cast<uint32_t>(bytes), &read) != 0) return false;
+    if (m_file->Read(m_runBuffer.get(), static_cast<uint32_t>(bytes), &read) != 0) return false;
   }
   for (uint64_t i = 0; i < count; ++i) {
     const uint64_t row = firstRow + i;
-    uint8_t* place = m_runBuffer.data() + i * m_packetSize;
+    uint8_t* place = m_runBuffer.get() + i * m_packetSize;
     const uint8_t* slot = Slot(m_slotOfRow.at(row));
     if (m_present[row]) {
       XorPacket(slot, place);
@@ -165,7 +183,7 @@ bool CKVLRedundancyFileCache::WriteRun(uint64_t firstRow, uint64_t count) {
   }
   uint32_t written = 0;
   if (m_file->Seek(kSeekBegin, offset) != 0) return false;
-  if (m_file->Write(m_runBuffer.data(), static_cast<uint32_t>(bytes), &written) != 0 ||
+  if (m_file->Write(m_runBuffer.get(), static_cast<uint32_t>(bytes), &written) != 0 ||
       written != bytes) {
     return false;
   }
@@ -176,15 +194,15 @@ bool CKVLRedundancyFileCache::WriteRun(uint64_t firstRow, uint64_t count) {
 bool CKVLRedundancyFileCache::SendFile(IDataReceiver* receiver) {
   const uint64_t packets = m_generator->GetDataPacketCount();
   const uint64_t perRead = std::max<uint64_t>(1, m_runLength);
-  if (m_runBuffer.size() < perRead * m_packetSize) m_runBuffer.resize(perRead * m_packetSize);
+  if (!ReserveRun(perRead * m_packetSize)) return false;
   if (m_file->Seek(kSeekBegin, 0) != 0) return false;
   for (uint64_t done = 0; done < packets;) {
     const uint64_t now = std::min(perRead, packets - done);
     const uint64_t bytes = now * m_packetSize;
-    std::memset(m_runBuffer.data(), 0, bytes);
+    std::memset(m_runBuffer.get(), 0, bytes);
     uint32_t read = 0;
-    if (m_file->Read(m_runBuffer.data(), static_cast<uint32_t>(bytes), &read) != 0) return false;
-    if (!receiver->Receive(m_runBuffer.data(), static_cast<int64_t>(bytes))) return false;
+    if (m_file->Read(m_runBuffer.get(), static_cast<uint32_t>(bytes), &read) != 0) return false;
+    if (!receiver->Receive(m_runBuffer.get(), static_cast<int64_t>(bytes))) return false;
     done += now;
   }
   return true;
@@ -194,8 +212,7 @@ bool CKVLRedundancyFileCache::WriteCachedData(IDataReceiver* receiver) {
   if (!receiver || HasFailed() || !m_file) return false;
   if (!EvictAll()) return Latch();
   const bool sent = SendFile(receiver);
-  m_runBuffer.clear();
-  m_runBuffer.shrink_to_fit();
+  ReleaseRun();
   if (!sent) return false;
   m_written = true;
   return true;

@@ -55,6 +55,12 @@ class CKVLRedundancyFileCache : public CKVLRedundancyWriteMode {
   bool EvictAll();
   bool WriteRun(uint64_t firstRow, uint64_t count);
   bool SendFile(IDataReceiver* receiver);
+  bool ReserveRun(uint64_t bytes);
+  void ReleaseRun();
+
+  struct FreeDeleter {
+    void operator()(uint8_t* memory) const;
+  };
 
   KVLFileCacheLimits m_limits;
   CBasicString<wchar_t> m_fileName;
@@ -66,7 +72,9 @@ class CKVLRedundancyFileCache : public CKVLRedundancyWriteMode {
   std::set<uint64_t> m_freeSlots;
   std::map<uint64_t, uint64_t> m_slotOfRow;
   std::vector<uint8_t> m_slotMemory;
-  std::vector<uint8_t> m_runBuffer;
+  // Page-aligned, so that the unbuffered parts transfer it without a staging copy.
+  std::unique_ptr<uint8_t, FreeDeleter> m_runBuffer;
+  uint64_t m_runCapacity = 0;
   CKVLState* m_state;
 };
 
