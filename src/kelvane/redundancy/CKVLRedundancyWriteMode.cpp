@@ -9,18 +9,19 @@ CKVLRedundancyWriteMode::CKVLRedundancyWriteMode(const IKVLRedundancyGenerator* 
     : m_generator(generator), m_packetSize(packetSize) {}
 
 void CKVLRedundancyWriteMode::XorPacket(const uint8_t* source, uint8_t* destination) const {
-  const uint64_t words = m_packetSize / 8;
-  // Word by word through memcpy: the buffers need not be aligned, and the compiler turns the
-  // loop into vector XORs.
-  for (uint64_t i = 0; i < words; ++i) {
-    uint64_t s;
-    uint64_t d;
-    std::memcpy(&s, source + i * 8, 8);
-    std::memcpy(&d, destination + i * 8, 8);
+  // Sixteen bytes at a time through unaligned loads: parity is computed over every byte of the
+  // protected range, so this loop is the generator's cost.
+  using Lane = uint64_t __attribute__((vector_size(16)));
+  const uint64_t lanes = m_packetSize / sizeof(Lane);
+  for (uint64_t i = 0; i < lanes; ++i) {
+    Lane s;
+    Lane d;
+    std::memcpy(&s, source + i * sizeof(Lane), sizeof(Lane));
+    std::memcpy(&d, destination + i * sizeof(Lane), sizeof(Lane));
     d ^= s;
-    std::memcpy(destination + i * 8, &d, 8);
+    std::memcpy(destination + i * sizeof(Lane), &d, sizeof(Lane));
   }
-  for (uint64_t i = words * 8; i < m_packetSize; ++i) destination[i] ^= source[i];
+  for (uint64_t i = lanes * sizeof(Lane); i < m_packetSize; ++i) destination[i] ^= source[i];
 }
 
 }  // namespace udf
