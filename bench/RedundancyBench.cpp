@@ -1,8 +1,10 @@
-// 1 GiB of image bytes through the technology's receiver, without reliability data and with
-// parity in the memory cache (below 16 MiB of parity) and in the file cache (a fifth of the
-// data, in TMPDIR), the reliability data's write at the end included. The bytes go to an image
-// file in TMPDIR, unlinked at once; the goal is parity within 1.5
-// times the time without it.
+// 1 GiB of image bytes through the technology's receiver into an image file in TMPDIR
+// (unlinked at once): without reliability data, with parity in the memory cache (below 16 MiB
+// of parity) and with parity in the file cache (a fifth of the data, its scratch file in
+// TMPDIR as well); the reliability data's write at the end is included. The goal is parity
+// within 1.5 times the time without it. The file cache merges every row once per pass of the
+// stream over the groups, so its cost is that many direct transfers of the reliability data:
+// compare with dd oflag=direct / iflag=direct on the same disk.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
