@@ -106,12 +106,13 @@ void CKVLRedundancyFileCache::BeginPass() {
   ReleaseRun();
 }
 
-bool CKVLRedundancyFileCache::TakeSlot(uint64_t row, uint64_t* slot) {
+// A new slot starts as the row's first packet: the same as XORing it into zeros.
+bool CKVLRedundancyFileCache::TakeSlot(uint64_t row, const uint8_t* packet) {
   if (m_freeSlots.empty() && !EvictAll()) return false;
-  *slot = *m_freeSlots.begin();
+  const uint64_t slot = *m_freeSlots.begin();
   m_freeSlots.erase(m_freeSlots.begin());
-  std::memset(Slot(*slot), 0, m_packetSize);
-  m_slotOfRow.emplace(row, *slot);
+  std::memcpy(Slot(slot), packet, m_packetSize);
+  m_slotOfRow.emplace(row, slot);
   return true;
 }
 
@@ -122,13 +123,11 @@ bool CKVLRedundancyFileCache::AddData(const uint8_t* packet, uint64_t number) {
   for (const uint64_t row : m_generator->GetParityRowsOf(number)) {
     if (row >= m_present.size()) return Latch();
     auto cached = m_slotOfRow.find(row);
-    uint64_t slot;
     if (cached != m_slotOfRow.end()) {
-      slot = cached->second;
-    } else if (!TakeSlot(row, &slot)) {
+      XorPacket(packet, Slot(cached->second));
+    } else if (!TakeSlot(row, packet)) {
       return Latch();
     }
-    XorPacket(packet, Slot(slot));
   }
   return true;
 }

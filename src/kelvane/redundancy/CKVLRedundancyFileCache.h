@@ -50,7 +50,7 @@ class CKVLRedundancyFileCache : public CKVLRedundancyWriteMode {
   bool CreateCacheFile();
   void RemoveCacheFile();
   uint8_t* Slot(uint64_t slot) { return m_slotMemory.data() + slot * m_packetSize; }
-  bool TakeSlot(uint64_t row, uint64_t* slot);
+  bool TakeSlot(uint64_t row, const uint8_t* packet);
   bool EvictRun();
   bool EvictAll();
   bool WriteRun(uint64_t firstRow, uint64_t count);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kelvane/redundancy/RedundancyImage.h"
+#include "support/RecordingReceiver.h"
 
 using namespace redundancy_test;
 
@@ -107,6 +108,17 @@ TEST_P(ParityRebuild, AnAbortedPassLeavesNoTraceInTheNextOne) {
   // And a pass after a complete one.
   ASSERT_TRUE(image.Transfer());
   ExpectEveryParityIsTheXorOfItsGroup(image);
+}
+
+// The downstream refusal of a parity packet is the write's answer, whatever the cache.
+TEST_P(ParityRebuild, AReceiverThatRefusesFailsTheReliabilityDataWrite) {
+  RedundancyImage image(GetParam().plan);
+  ASSERT_TRUE(image.Transfer());
+  RecordingReceiver refusing(0);
+  udf::CKVLDataReceiver receiver(&refusing, kBlock, image.Encryptions(), false, nullptr);
+  udf::CFSStructureKVLRedundancyData& data = *image.Set().GetEntries()[0]->GetData();
+  EXPECT_FALSE(data.Write(image.Tree(), receiver, kBlock));
+  EXPECT_EQ(refusing.chunks.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Caches, ParityRebuild, ::testing::ValuesIn(kParityCases),

@@ -214,6 +214,8 @@ class RedundancyImage {
   udf::CKVLRedundancyWriteMode& WriteMode() { return *m_writeMode; }
   udf::CKVLRedundancySet& Set() { return *m_set; }
   int64_t Packet() const { return m_packet; }
+  const udf::CStructureTree& Tree() const { return m_tree; }
+  const udf::KVLContentEncryptions& Encryptions() const { return m_encryptions; }
   const Bytes& Disc() const { return m_disc; }
 
   // The structures in the order a transfer writes them.
