@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,13 @@ TEST(ReliabilityImage, EveryDamagedPacketIsRebuiltFromTheImagesOwnMapAndParity) 
   ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
   EXPECT_EQ(ReadAll(root / "by7z" / "data" / "large.bin"),
             ReadAll(root / "source" / "data" / "large.bin"));
+
+  if (std::optional<CommandResult> listing = KernelRead(imagePath, "udf")) {
+    const std::optional<CommandResult> expected = KernelRead(root / "source");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(listing->exitCode, 0) << listing->output;
+    EXPECT_EQ(listing->output, expected->output);
+  }
 
   const Bytes image = ReadAll(imagePath);
   const Reliability reliability = ReadReliability(image);
