@@ -10,6 +10,10 @@
 #include "kelvane/CFSStructureKVLTAS.h"
 #include "kelvane/CKVLFeatureReport.h"
 #include "kelvane/CKVLSecurityContext.h"
+#include "kelvane/redundancy/CKVLRedundancySet.h"
+#include "kelvane/redundancy/KVLRedundancyPlanning.h"
+#include "portable/TempFolders.h"
+#include "udf/creator/StructureGroup.h"
 #include "kelvane/services/ContentKeyDerivation.h"
 #include "kelvane/services/IPrivateKey.h"
 #include "kelvane/services/IPublicKey.h"
@@ -19,6 +23,7 @@
 #include "udf/model/CFSStructureClone.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructurePad.h"
+#include "udf/model/FixedPadding.h"
 #include "udf/model/IPositionManager.h"
 #include "portable/CTextError.h"
 #include "vexaerr/CVexaErrorList.h"
@@ -98,6 +103,19 @@ CFSStructureComposite* CKVLState::CreateStructures(IStructureTree* tree, IPositi
       m_backup->Add(m_fileTableMirror);
       m_backup->Add(pad(blockBoundary));
     }
+    if (m_options.reliabilityRequested == 1) {
+      auto* map = new CFSStructureComposite(tree, L"Kelvane data reliability map", progress);
+      auto* mapBackup =
+          new CFSStructureComposite(tree, L"Kelvane data reliability map (backup)", progress);
+      m_reliabilityFeature =
+          new CFSStructureComposite(tree, L"Kelvane data reliability feature", progress);
+      m_main->Add(map);
+      m_main->Add(pad(blockBoundary));
+      m_backup->Add(mapBackup);
+      m_backup->Add(pad(blockBoundary));
+      m_redundancySet =
+          std::make_unique<CKVLRedundancySet>(map, mapBackup, m_reliabilityFeature, m_packetSize);
+    }
     if (m_options.reliabilityRequested == 1 || m_options.privateKey) {
       m_securityInformation = new CFSStructureKVLDSI(this);
       m_securityInformationMirror = new CFSStructureClone(m_securityInformation, progress);
@@ -111,6 +129,10 @@ CFSStructureComposite* CKVLState::CreateStructures(IStructureTree* tree, IPositi
     m_anchor = new CFSStructureComposite(tree, L"Kelvane structures", progress);
     m_anchor->Add(pad(static_cast<int64_t>(m_packetSize)));
     m_anchor->Add(m_main);
+    if (m_reliabilityFeature) {
+      m_anchor->Add(pad(static_cast<int64_t>(m_packetSize)));
+      m_anchor->Add(m_reliabilityFeature);
+    }
     m_anchor->Add(m_backup);
   }
   return m_anchor;
@@ -178,9 +200,20 @@ bool CKVLState::ReportFeatures() {
   int accessLevel = 0;
   if (m_accessModes != 0) accessLevel = m_options.password1.IsEmpty() ? 1 : 2;
   const bool signing = m_options.privateKey != nullptr;
-  // No reliability data is recorded yet, so no ratio is reported.
-  const double ratio = -1.0;
-  const bool inUse = m_accessModes != 0 || m_anyPasswordFlag || m_anyDigestFlag || signing;
+  double ratio = -1.0;
+  bool reliability = false;
+  if (m_redundancySet) {
+    KVLFraction fraction = m_redundancySet->GetReliabilityRatio();
+    if (fraction.denominator == 0) fraction.denominator = 1;
+    if (uint32_t* record = m_options.hostResultRecord) {
+      record[1] = static_cast<uint32_t>(fraction.numerator);
+      record[2] = static_cast<uint32_t>(fraction.denominator);
+    }
+    ratio = static_cast<double>(fraction.numerator) / static_cast<double>(fraction.denominator);
+    reliability = ratio > 0.0;
+  }
+  const bool inUse =
+      m_accessModes != 0 || m_anyPasswordFlag || m_anyDigestFlag || signing || reliability;
   if (!inUse) return false;
   const CKVLFeatureReport report(m_anyDigestFlag, m_anyPasswordFlag, accessLevel, ratio,
                                  signing ? 1 : 0, m_options.label.GetString());
@@ -199,8 +232,10 @@ bool CKVLState::WriteData(IFSStructureUDF& structure, const IPositionManager& pm
     return false;
   }
   const auto blockSize = static_cast<int64_t>(m_blockSize);
+  // The set numbers packets by where the structure lies, whatever order the groups come in.
+  if (m_redundancySet) m_redundancySet->BeginWrite(pm, pm.GetPosition(&structure));
   CKVLDataReceiver receiver(out, m_blockSize, GetContentEncryptions(),
-                            m_options.privateKey != nullptr, nullptr);
+                            m_options.privateKey != nullptr, m_redundancySet.get());
   const bool written =
       structure.WritePart(0, structure.GetSize(pm, blockSize), pm, receiver, blockSize);
   if (written && !receiver.Close()) {
@@ -210,6 +245,39 @@ bool CKVLState::WriteData(IFSStructureUDF& structure, const IPositionManager& pm
                      kSourceFile, __LINE__);
   }
   return written;
+}
+
+bool CKVLState::AddTrackRedundancy(IFSStructureUDF* content, int64_t capacity,
+                                   const std::vector<StructureGroup>& groups,
+                                   IPositionManager* pm, ISerialisationProgress* progress,
+                                   int64_t sessionStart) {
+  if (!m_redundancySet || !content || !pm || capacity < 0) return true;
+  const auto blockSize = static_cast<int64_t>(m_blockSize);
+  // The pads that put the map and the reliability data on packet boundaries take up to a
+  // packet each, and the map's block pads a block each; the data must not run into what
+  // follows the track.
+  const int64_t slack = 2 * static_cast<int64_t>(m_packetSize) + 2 * blockSize;
+  auto remainingOf = [&] {
+    return capacity - CountStructureGroupBlocks(groups, *pm, blockSize) * blockSize - slack;
+  };
+  int64_t remaining = remainingOf();
+  const int64_t protectedEnd = pm->GetPosition(content) + content->GetSize(*pm, blockSize);
+  while (m_redundancySet->GetEntries().size() < CKVLRedundancySet::kMaximumEntries &&
+         remaining >= 3 * static_cast<int64_t>(m_packetSize)) {
+    if (!AddRedundancyEntry(*m_redundancySet, sessionStart, protectedEnd, remaining, m_blockSize,
+                            pm, progress, this, GetTempFolderFreeSpace())) {
+      remaining = 0;
+      break;
+    }
+    pm->InvalidateAt(m_anchor);
+    remaining = remainingOf();
+  }
+  if (m_redundancySet->GetEntries().size() >= CKVLRedundancySet::kMaximumEntries) remaining = 0;
+  if (m_accessModes != 0 && m_options.trackFillMode == 1 && m_anchor) {
+    const int64_t blocks = remaining / blockSize;
+    if (blocks > 0) m_anchor->Add(new CFSStructurePad(new FixedPadding(blocks * blockSize)));
+  }
+  return true;
 }
 
 KVLAnchorLocations CKVLState::GetAnchorLocations(const IPositionManager& pm,

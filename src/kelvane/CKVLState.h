@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kelvane/CKVLAnchorDescriptor.h"
 #include "kelvane/CKVLDataReceiver.h"
@@ -13,6 +14,8 @@ class CProgress;
 namespace udf {
 
 class CFSStructureComposite;
+class CKVLRedundancySet;
+struct StructureGroup;
 class CFSStructureKVLFileExtent;
 class CFSStructureKVLTAS;
 class CKVLSecurityContext;
@@ -45,6 +48,13 @@ class CKVLState {
   // a structure cannot be made.
   CFSStructureComposite* CreateStructures(IStructureTree* tree, IPositionManager* pm,
                                           ISerialisationProgress* progress);
+  // Adds reliability entries for a track whose content ends with content, in at most capacity
+  // bytes of the medium beside the groups' blocks; the protected range starts at the session's
+  // first whole packet. Always true: a track without room simply gets no entry.
+  bool AddTrackRedundancy(IFSStructureUDF* content, int64_t capacity,
+                          const std::vector<StructureGroup>& groups, IPositionManager* pm,
+                          ISerialisationProgress* progress, int64_t sessionStart);
+  const CKVLRedundancySet* GetRedundancySet() const { return m_redundancySet.get(); }
   // Builds the keys once the layout is final and reports the features used. False, with the
   // reason in GetSetUpError, when a protected file could not be written as its flags ask, the
   // keys do not belong together, or no feature is in use.
@@ -74,6 +84,8 @@ class CKVLState {
   IFSStructureUDF* m_revocationBlock = nullptr;
   IFSStructureUDF* m_revocationBlockMirror = nullptr;
   CFSStructureComposite* m_main = nullptr;
+  CFSStructureComposite* m_reliabilityFeature = nullptr;
+  std::unique_ptr<CKVLRedundancySet> m_redundancySet;
   CFSStructureComposite* m_backup = nullptr;
   uint8_t m_anyDigestFlag = 0;
   uint8_t m_anyPasswordFlag = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kelvane/CKVLState.h"
+#include "kelvane/redundancy/KVLRedundancyPlanning.h"
 #include "portable/CTextError.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureCompositeP.h"
@@ -17,6 +18,7 @@
 #include "udf/creator/DvdVideoLayerBreak.h"
 #include "udf/model/FixedPadding.h"
 #include "udf/settings/GeneratorParameters.h"
+#include "udf/settings/GetMediaCapacityLimit.h"
 #include "udf/model/IPositionManager.h"
 #include "udf/model/IStructureTree.h"
 #include "udf/settings/IsTrailerAtMediumEnd.h"
@@ -27,6 +29,7 @@
 #include "udf/model/StructureBlocks.h"
 #include "udf/model/udf_exception.h"
 #include "udfgen/CFileItem.h"
+#include "udfgen/IRecorder.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
@@ -52,6 +55,8 @@ constexpr const char* kNoCapacityForTrailer =
 // Absolute sectors where a continued disc keeps its multisession structures.
 constexpr int64_t kMultisessionInfoBlock = 15;
 constexpr int64_t kRecognitionBlock = 16;
+// The recorder's answer: whether medium classes bound the reliability data.
+constexpr uint32_t kMediaClassCapability = 89;
 constexpr int64_t kAnchorBlock = 256;
 
 // A DVD-RW with a virtual partition keeps its trailer at or beyond this byte (block 65,008 at
@@ -156,9 +161,31 @@ void LayoutComposer::AddTechnologyStructures() {
   m_regions->push_back(anchor);
 }
 
-// Where the reliability data of each track joins the layout, once the groups are known. No
-// reliability entries are made yet: the security information records none.
-void LayoutComposer::AddReliabilityData() {}
+// The reliability data joins the layout once the groups are known: it takes what the medium
+// (or the factor's share of the file data) leaves beside them. An image made without a medium
+// has no capacity to fill, so only the factor's share can size it.
+void LayoutComposer::AddReliabilityData() {
+  const int64_t data = m_result->data->GetSize(*m_pm, m_blockSize);
+  const double factor = m_technology->GetOptions().reliabilityFactor;
+  int64_t share = 0;
+  // A factor that is not a finite number in range was refused when read; none makes no share.
+  if (!ReliabilityBytesFor(data, factor, &share)) return;
+  const int64_t blocks = m_parameters->totalCapacity > 0 ? m_parameters->totalCapacity : 0;
+  const int64_t medium = ToBytes(blocks);
+  int64_t capacity = medium;
+  if (m_recorder && m_recorder->QueryCapability(kMediaClassCapability, 0, 0) != 0) {
+    const int64_t wanted = factor >= 1.0 ? share : (data > INT64_MAX / 9 ? INT64_MAX : 9 * data);
+    int64_t limit = -1;
+    capacity = GetMediaCapacityLimit(m_parameters->mediaMask, wanted, m_blockSize, &limit);
+    if (capacity <= 0) capacity = limit > data ? limit : medium;
+  }
+  if (factor >= 1.0) capacity = blocks > 0 ? std::min(capacity, share) : share;
+  // No group writes a track layout's free space, yet its blocks are the partition's: the
+  // reliability data must not take them.
+  if (m_trackLayout) capacity -= m_result->freeSpace->GetSize(*m_pm, m_blockSize);
+  m_technology->AddTrackRedundancy(m_result->data, capacity, *m_groups, m_pm, m_progress,
+                                   ToBytes(SessionStart()));
+}
 
 void LayoutComposer::DecideTrailerPlace() {
   const uint32_t specialMode = m_parameters->revisionFields.specialMode;
