@@ -56,6 +56,16 @@ enum LongOnly : int {
   kDumpOption,
   kVersionOption,
   kAddSessionOption,
+  kBootImageOption,
+  kBootEmulationOption,
+  kBootLoadSizeOption,
+  kBootInfoTableOption,
+};
+
+constexpr std::array kBootEmulations{
+    NamedCode{"no-emul", static_cast<uint32_t>(HostOptions::BootEmulation::kNone), ""},
+    NamedCode{"floppy", static_cast<uint32_t>(HostOptions::BootEmulation::kFloppy), ""},
+    NamedCode{"hard-disk", static_cast<uint32_t>(HostOptions::BootEmulation::kHardDisk), ""},
 };
 
 constexpr option kLongOptions[] = {
@@ -68,6 +78,10 @@ constexpr option kLongOptions[] = {
     {"iso-bridge", no_argument, nullptr, kIsoBridgeOption},
     {"dump", no_argument, nullptr, kDumpOption},
     {"add-session", no_argument, nullptr, kAddSessionOption},
+    {"boot-image", required_argument, nullptr, kBootImageOption},
+    {"boot-emulation", required_argument, nullptr, kBootEmulationOption},
+    {"boot-load-size", required_argument, nullptr, kBootLoadSizeOption},
+    {"boot-info-table", no_argument, nullptr, kBootInfoTableOption},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -160,6 +174,16 @@ class Parser {
       case kDumpOption: options.dump = true; break;
       case kAddSessionOption: options.addSession = true; break;
       case kIsoBridgeOption: options.isoBridge = true; break;
+      case kBootImageOption: options.bootImage = optarg; break;
+      case kBootInfoTableOption: options.bootInfoTable = true; break;
+      case kBootEmulationOption: {
+        uint32_t emulation = 0;
+        if (std::optional<CommandLine> refused = Code(code, kBootEmulations, &emulation)) return refused;
+        options.bootEmulation = static_cast<HostOptions::BootEmulation>(emulation);
+        m_bootOptionGiven = "--boot-emulation";
+        break;
+      }
+      case kBootLoadSizeOption: return LoadSize();
       case kRevisionOption:
         m_revisionGiven = true;
         return Code(code, kRevisions, &options.revisionIndex);
@@ -178,6 +202,36 @@ class Parser {
     std::variant<uint32_t, std::string> found = LookUp(OptionText(code, m_argv), values, optarg);
     if (const std::string* problem = std::get_if<std::string>(&found)) return Refusal(*problem);
     *target = std::get<uint32_t>(found);
+    return std::nullopt;
+  }
+
+  std::optional<CommandLine> LoadSize() {
+    const std::string text = optarg;
+    uint32_t sectors = 0;
+    const bool digits = !text.empty() && text.size() <= 5 && std::ranges::all_of(text, [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (digits) sectors = static_cast<uint32_t>(std::stoul(text));
+    if (!digits || sectors == 0 || sectors > 0xFFFF) {
+      return Refusal("--boot-load-size: '" + text + "' is no count of 512-byte sectors from 1 to 65535");
+    }
+    m_result.options.bootLoadSize = sectors;
+    m_bootOptionGiven = "--boot-load-size";
+    return std::nullopt;
+  }
+
+  // The boot options ask for an El Torito catalogue, which lives in the ISO 9660 side.
+  std::optional<std::string> BootProblem() const {
+    const HostOptions& options = m_result.options;
+    std::string given = m_bootOptionGiven;
+    if (options.bootInfoTable) given = "--boot-info-table";
+    if (options.bootImage.empty()) {
+      return given.empty() ? std::nullopt : std::optional<std::string>(given + ": needs --boot-image");
+    }
+    if (!options.isoBridge) return "--boot-image: needs --iso-bridge (the boot catalogue is part of the ISO 9660 side)";
+    const bool noEmulation = options.bootEmulation == HostOptions::BootEmulation::kNone;
+    if (options.bootLoadSize && !noEmulation) return "--boot-load-size: only with --boot-emulation no-emul";
+    if (options.bootInfoTable && !noEmulation) return "--boot-info-table: only with --boot-emulation no-emul";
     return std::nullopt;
   }
 
@@ -205,6 +259,7 @@ class Parser {
       return Refusal("--special-mode BD_VIDEO_BDR_LOW: needs --medium bd-r");
     if (m_result.options.specialMode == kBdrLowMode && m_result.options.addSession)
       return Refusal("--add-session: not available yet with --special-mode BD_VIDEO_BDR_LOW");
+    if (std::optional<std::string> problem = BootProblem()) return Refusal(*problem);
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
@@ -214,6 +269,7 @@ class Parser {
   char** m_argv;
   CommandLine m_result;
   bool m_revisionGiven = false;
+  std::string m_bootOptionGiven;
 };
 
 }  // namespace
@@ -239,6 +295,17 @@ std::string UsageText() {
           "      --special-mode=MODE   special mode (default None): " << Availability(kSpecialModes)
        << "\n"
           "      --iso-bridge          add an ISO 9660 and Joliet file system over the same files\n"
+          "      --boot-image=FILE     make the ISO 9660 side bootable (El Torito) from FILE, a path\n"
+          "                            inside SOURCE-FOLDER or an absolute one; needs --iso-bridge\n"
+          "      --boot-emulation=TYPE how the BIOS sees the boot image (default no-emul): "
+       << NameList(kBootEmulations)
+       << "\n"
+          "                            (a floppy image is of 1.2, 1.44 or 2.88 MB; a hard-disk one is\n"
+          "                            one partition, given a master boot record of udfgen's own)\n"
+          "      --boot-load-size=N    512-byte sectors a no-emul loader is given (default: the whole\n"
+          "                            file, at most 65535)\n"
+          "      --boot-info-table     write the boot information table into a no-emul boot file\n"
+          "                            (isolinux and its kin find the disc with it)\n"
           "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
           "                            session after its end: the earlier files stay where they are\n"
           "                            and are kept unless the folder has one of the same path\n"

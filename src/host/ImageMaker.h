@@ -9,6 +9,7 @@
 
 class CFolderCompilation;
 class CGenerator;
+class HostBootImage;
 class CSimulatedRecorder;
 
 // One run of the command: walk the source folder, prepare the generator over it, pull the image
@@ -62,5 +63,7 @@ class ImageMaker {
   uint64_t m_keptFiles = 0;
   std::wstring m_earlierVolumeId;
   // Last, so that it goes before the folder's items and root it refers to.
+  // Made before the session, whose compilation reads it, and gone after it.
+  std::unique_ptr<HostBootImage> m_bootImage;
   std::unique_ptr<Session> m_session;
 };

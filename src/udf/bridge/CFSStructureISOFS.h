@@ -33,6 +33,7 @@ class CFSStructureISOFS : public CFSStructureUDF {
   const CSectorGroup* GetPrimaryGroup() const;
   const CSectorGroup* GetSupplementaryGroup() const;
   const CSectorGroup* GetTerminatorGroup() const;
+  const CSectorGroup* GetBootRecordGroup() const;
 
   // Passes each sector of the groups, blockSize bytes each; false at the first refusal.
   static bool WriteGroups(std::initializer_list<const CSectorGroup*> groups, IDataReceiver& receiver,
@@ -42,7 +43,10 @@ class CFSStructureISOFS : public CFSStructureUDF {
  private:
   bool CheckItemReach();
   bool CheckMetaDataReach(int64_t startBlock);
+  // With the boot image, which follows the directories.
   uint32_t CountMetaDataSectors() const;
+  uint32_t CountBootImageSectors() const;
+  bool WriteBootImage(IDataReceiver& receiver, int64_t blockSize);
   const CSectorGroup* GetPreparedGroup(CISOTransferItem::SectorGroupKind kind) const;
 
   std::unique_ptr<ISOBridgeSource> m_source;
