@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,21 @@ TEST_F(BootImageTest, IsolinuxBootsFromTheBridgeOfAUdfImageWithGenisoimagesTable
   const CommandResult made = Udfgen("--iso-bridge --boot-image isolinux/isolinux.bin --boot-load-size 4 --boot-info-table " +
                                     ShellQuote(tree) + " -o " + ShellQuote(image));
   ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  // The boot record before the UDF recognition sequence and the boot image among the ISO meta
+  // data leave both file systems whole.
+  const CommandResult info = RunUdfinfo(image);
+  EXPECT_TRUE(UdfinfoAccepts(info)) << info.output;
+  const CommandResult extracted = Extract7z(image, Work() / "by7z");
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+  const CommandResult diff = DiffFolders(tree, Work() / "by7z");
+  EXPECT_EQ(diff.exitCode, 0) << diff.output;
+  if (std::optional<CommandResult> folder = KernelRead(tree)) {
+    const std::optional<CommandResult> iso = KernelRead(image, "iso9660");
+    ASSERT_TRUE(iso);
+    // The driver's note that it reads the Joliet tree is no part of the listing.
+    EXPECT_EQ(std::regex_replace(iso->output, std::regex("ISOFS: [^\n]*\n"), ""), folder->output);
+  }
 
   const BootPointers pointers = ReadBootPointers(image);
   ASSERT_EQ(pointers.defaultEntry.size(), 32u);
