@@ -11,7 +11,8 @@ class CSectorGroup;
 namespace udf {
 
 // "ISO9660 Meta Data": the path tables and directories of the ISO 9660 (and Joliet) file system
-// that a UDF image carries over the same file data. It owns the writer that builds them; the
+// that a UDF image carries over the same file data, after the boot catalogue and followed by the
+// boot image when the image is bootable. It owns the writer that builds them; the
 // writer is laid out again at the structure's current block each time the bridge is prepared.
 class CFSStructureISOFS : public CFSStructureUDF {
  public:
