@@ -3,6 +3,9 @@
 #include <string>
 
 class CFileItem;
+class CIsolinuxBootImagePFile;
+class PFile;
+struct BootSectorOverlay;
 class CFileSystemItem;
 class IPasswordString;
 struct ISOVolumeInfo;
@@ -78,4 +81,17 @@ class ICompilation {
   virtual int CountsFirstSector() { return 0; }
   // The El Torito catalogue template (2048 bytes), or null for an image that does not boot.
   virtual const uint8_t* GetBootCatalogueTemplate() { return nullptr; }
+  // With a catalogue template: the boot file (the compilation keeps it), the label that a
+  // hard-disk image's loader shows instead of its banner, and bytes laid over that loader's
+  // record; each may be null.
+  virtual PFile* GetBootImageFile() { return nullptr; }
+  virtual const char* GetBootLabel() { return nullptr; }
+  virtual const BootSectorOverlay* GetBootSectorOverlay() { return nullptr; }
+  // The boot file again when its boot information table is to be written, else null.
+  virtual CIsolinuxBootImagePFile* GetIsolinuxBootFile() { return nullptr; }
+  // Without a catalogue template: the bytes of a plain boot record sector, or null.
+  virtual const uint8_t* GetBootRecordData(uint32_t* length) {
+    if (length) *length = 0;
+    return nullptr;
+  }
 };

@@ -6,6 +6,7 @@
 
 #include "host/CHostNameBuffer.h"
 #include "host/CSimulatedRecorder.h"
+#include "host/HostBootImage.h"
 #include "host/HostOptions.h"
 #include "udfgen/ICompilation.h"
 
@@ -32,6 +33,9 @@ class CFolderCompilation : public ICompilation {
 
   // A new session of an earlier image begins at this sector, after the earlier sessions.
   void SetSessionStart(uint32_t sector) { m_sessionStart = sector; }
+
+  // The boot image of a bootable ISO 9660 side, or null; it outlives the compilation.
+  void SetBootImage(HostBootImage* boot) { m_boot = boot; }
 
   // The blocks of the last layout that did not fit the medium.
   std::optional<uint64_t> RejectedBlocks() const { return m_rejectedBlocks; }
@@ -68,6 +72,9 @@ class CFolderCompilation : public ICompilation {
   // The bridge's volume: the volume identifier in both name spaces, and a Joliet tree.
   void FillISOVolumeInfo(ISOVolumeInfo* info) override;
   void FillJolietVolumeInfo(JolietVolumeInfo* info) override;
+  const uint8_t* GetBootCatalogueTemplate() override { return m_boot ? m_boot->GetCatalogueTemplate() : nullptr; }
+  PFile* GetBootImageFile() override { return m_boot ? m_boot->GetFile() : nullptr; }
+  CIsolinuxBootImagePFile* GetIsolinuxBootFile() override { return m_boot ? m_boot->GetInfoTableFile() : nullptr; }
 
   bool IsTechnologyEnabled() override { return false; }
   void GetTechnologySettings(TechnologySettings*) override {}
@@ -88,4 +95,5 @@ class CFolderCompilation : public ICompilation {
   bool m_laidOutAgain = false;
   uint32_t m_sessionStart = 0;
   std::optional<uint64_t> m_rejectedBlocks;
+  HostBootImage* m_boot = nullptr;
 };

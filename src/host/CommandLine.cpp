@@ -59,6 +59,16 @@ enum LongOnly : int {
   kAddSessionOption,
   kRockRidgeOption,
   kKeepOwnershipOption,
+  kBootImageOption,
+  kBootEmulationOption,
+  kBootLoadSizeOption,
+  kBootInfoTableOption,
+};
+
+constexpr std::array kBootEmulations{
+    NamedCode{"no-emul", static_cast<uint32_t>(HostOptions::BootEmulation::kNone), ""},
+    NamedCode{"floppy", static_cast<uint32_t>(HostOptions::BootEmulation::kFloppy), ""},
+    NamedCode{"hard-disk", static_cast<uint32_t>(HostOptions::BootEmulation::kHardDisk), ""},
 };
 
 constexpr option kLongOptions[] = {
@@ -73,6 +83,10 @@ constexpr option kLongOptions[] = {
     {"keep-ownership", no_argument, nullptr, kKeepOwnershipOption},
     {"dump", no_argument, nullptr, kDumpOption},
     {"add-session", no_argument, nullptr, kAddSessionOption},
+    {"boot-image", required_argument, nullptr, kBootImageOption},
+    {"boot-emulation", required_argument, nullptr, kBootEmulationOption},
+    {"boot-load-size", required_argument, nullptr, kBootLoadSizeOption},
+    {"boot-info-table", no_argument, nullptr, kBootInfoTableOption},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -167,6 +181,16 @@ class Parser {
       case kIsoBridgeOption: options.isoBridge = true; break;
       case kRockRidgeOption: options.rockRidge = true; break;
       case kKeepOwnershipOption: options.keepOwnership = true; break;
+      case kBootImageOption: options.bootImage = optarg; break;
+      case kBootInfoTableOption: options.bootInfoTable = true; break;
+      case kBootEmulationOption: {
+        uint32_t emulation = 0;
+        if (std::optional<CommandLine> refused = Code(code, kBootEmulations, &emulation)) return refused;
+        options.bootEmulation = static_cast<HostOptions::BootEmulation>(emulation);
+        m_bootOptionGiven = "--boot-emulation";
+        break;
+      }
+      case kBootLoadSizeOption: return LoadSize();
       case kRevisionOption:
         m_revisionGiven = true;
         return Code(code, kRevisions, &options.revisionIndex);
@@ -185,6 +209,36 @@ class Parser {
     std::variant<uint32_t, std::string> found = LookUp(OptionText(code, m_argv), values, optarg);
     if (const std::string* problem = std::get_if<std::string>(&found)) return Refusal(*problem);
     *target = std::get<uint32_t>(found);
+    return std::nullopt;
+  }
+
+  std::optional<CommandLine> LoadSize() {
+    const std::string text = optarg;
+    uint32_t sectors = 0;
+    const bool digits = !text.empty() && text.size() <= 5 && std::ranges::all_of(text, [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (digits) sectors = static_cast<uint32_t>(std::stoul(text));
+    if (!digits || sectors == 0 || sectors > 0xFFFF) {
+      return Refusal("--boot-load-size: '" + text + "' is no count of 512-byte sectors from 1 to 65535");
+    }
+    m_result.options.bootLoadSize = sectors;
+    m_bootOptionGiven = "--boot-load-size";
+    return std::nullopt;
+  }
+
+  // The boot options ask for an El Torito catalogue, which lives in the ISO 9660 side.
+  std::optional<std::string> BootProblem() const {
+    const HostOptions& options = m_result.options;
+    std::string given = m_bootOptionGiven;
+    if (options.bootInfoTable) given = "--boot-info-table";
+    if (options.bootImage.empty()) {
+      return given.empty() ? std::nullopt : std::optional<std::string>(given + ": needs --boot-image");
+    }
+    if (!options.isoBridge) return "--boot-image: needs --iso-bridge (the boot catalogue is part of the ISO 9660 side)";
+    const bool noEmulation = options.bootEmulation == HostOptions::BootEmulation::kNone;
+    if (options.bootLoadSize && !noEmulation) return "--boot-load-size: only with --boot-emulation no-emul";
+    if (options.bootInfoTable && !noEmulation) return "--boot-info-table: only with --boot-emulation no-emul";
     return std::nullopt;
   }
 
@@ -214,6 +268,7 @@ class Parser {
     if (m_result.options.rockRidge && !m_result.options.isoBridge) return Refusal("--rock-ridge: needs --iso-bridge");
     if (m_result.options.keepOwnership && !m_result.options.rockRidge)
       return Refusal("--keep-ownership: needs --rock-ridge");
+    if (std::optional<std::string> problem = BootProblem()) return Refusal(*problem);
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
@@ -239,6 +294,7 @@ class Parser {
   char** m_argv;
   CommandLine m_result;
   bool m_revisionGiven = false;
+  std::string m_bootOptionGiven;
 };
 
 }  // namespace
@@ -268,6 +324,16 @@ std::string UsageText() {
           "                            the folder has them, owned by user and group 0, without\n"
           "                            setuid and setgid bits\n"
           "      --keep-ownership      with --rock-ridge: the owners and setuid and setgid bits too\n"
+          "      --boot-image=FILE     make the ISO 9660 side bootable (El Torito) from FILE, a path\n"
+          "                            inside SOURCE-FOLDER or an absolute one; needs --iso-bridge\n"
+          "      --boot-emulation=TYPE how the BIOS sees the boot image: no-emul (the default), floppy\n"
+          "                            (an image of 1.2, 1.44 or 2.88 MB) or hard-disk (the image is\n"
+          "                            the one partition of a disk whose master boot record udfgen\n"
+          "                            makes)\n"
+          "      --boot-load-size=N    512-byte sectors a no-emul loader is given (default: the whole\n"
+          "                            file, at most 65535)\n"
+          "      --boot-info-table     write the boot information table into the image's copy of a\n"
+          "                            no-emul boot file, as isolinux needs; FILE is left as it is\n"
           "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
           "                            session after its end: the earlier files stay where they are\n"
           "                            and are kept unless the folder has one of the same path.\n"

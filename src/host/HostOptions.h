@@ -25,6 +25,14 @@ struct HostOptions {
   // Rock Ridge on the bridge's ISO 9660 side; owners and setuid/setgid bits only when kept.
   bool rockRidge = false;
   bool keepOwnership = false;
+  // A bootable ISO 9660 side: the boot file (empty: none), how the BIOS shows it, how many
+  // 512-byte sectors a no-emulation loader gets (unset: the whole file) and whether its boot
+  // information table is written.
+  enum class BootEmulation { kNone, kFloppy, kHardDisk };
+  std::string bootImage;
+  BootEmulation bootEmulation = BootEmulation::kNone;
+  std::optional<uint32_t> bootLoadSize;
+  bool bootInfoTable = false;
   // The image exists: the folder is added to it as a new session.
   bool addSession = false;
   bool dump = false;

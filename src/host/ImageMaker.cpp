@@ -15,6 +15,7 @@
 #include "host/ErrorListText.h"
 #include "host/DvdVideoFileOrder.h"
 #include "host/FileReadAhead.h"
+#include "host/HostBootImage.h"
 #include "host/ImagePath.h"
 #include "host/Interruption.h"
 #include "host/ProgressBar.h"
@@ -82,6 +83,7 @@ int ImageMaker::Run() {
   } else if (m_options.addSession) {
     session.compilation.SetSessionStart(static_cast<uint32_t>(m_earlierEndSector));
   }
+  session.compilation.SetBootImage(m_bootImage.get());
   ERRMyList()->RemoveAll();
   session.generator.reset(OpenGenerator());
   if (!session.generator) {
@@ -112,6 +114,14 @@ bool ImageMaker::ReadSource() {
   for (const std::string& warning : m_contents.warnings) Warning(warning);
   for (const std::string& error : m_contents.errors) Error(error);
   if (!m_contents.errors.empty() || InterruptSignal() != 0) return false;
+  if (!m_options.bootImage.empty()) {
+    auto boot = HostBootImage::Load(m_options);
+    if (const std::string* problem = std::get_if<std::string>(&boot)) {
+      Error(*problem);
+      return false;
+    }
+    m_bootImage = std::move(std::get<std::unique_ptr<HostBootImage>>(boot));
+  }
   return !m_options.addSession || TakeEarlierSession();
 }
 

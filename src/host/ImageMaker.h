@@ -11,6 +11,7 @@
 
 class CFolderCompilation;
 class CGenerator;
+class HostBootImage;
 class CSimulatedRecorder;
 
 // One run of the command: walk the source folder, prepare the generator over it, pull the image
@@ -80,5 +81,7 @@ class ImageMaker {
   // With --add-session on a medium of tracks: the tracks as the last session left them.
   std::optional<TrackRecord> m_earlierTracks;
   // Last, so that it goes before the folder's items and root it refers to.
+  // Made before the session, whose compilation reads it, and gone after it.
+  std::unique_ptr<HostBootImage> m_bootImage;
   std::unique_ptr<Session> m_session;
 };

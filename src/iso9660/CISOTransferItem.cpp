@@ -158,6 +158,7 @@ void CISOTransferItem::ReleaseLayout() {
                       &m_bootCatalogue}) {
     group->reset();
   }
+  m_bootItem.reset();
   m_isoTree.reset();
   m_jolietTree.reset();
   m_interleaveGroups.clear();
@@ -249,6 +250,8 @@ const CSectorGroup* CISOTransferItem::GetSectorGroup(SectorGroupKind kind) const
     case SectorGroupKind::kJolietPathM: return m_jolietPathM.get();
     case SectorGroupKind::kDirectories: return m_isoDirectories.get();
     case SectorGroupKind::kJolietDirectories: return m_jolietDirectories.get();
+    case SectorGroupKind::kBootRecord: return m_bootRecord.get();
+    case SectorGroupKind::kBootCatalogue: return m_bootCatalogue.get();
   }
   return nullptr;
 }
@@ -268,10 +271,10 @@ uint32_t CISOTransferItem::GetSectorsOf(SectorGroupKind kind) const {
   }
 }
 
-uint32_t CISOTransferItem::GetDirectoryStart() {
-  return m_firstSector + 16 + 1 + SectorCount(m_bootRecord) + SectorCount(m_supplementary) + 1 + m_placeholderCount +
-         SectorCount(m_bootCatalogue);
+uint32_t CISOTransferItem::GetBootCatalogueStart() {
+  return m_firstSector + 16 + 1 + SectorCount(m_bootRecord) + SectorCount(m_supplementary) + 1 + m_placeholderCount;
 }
+uint32_t CISOTransferItem::GetDirectoryStart() { return GetBootCatalogueStart() + SectorCount(m_bootCatalogue); }
 uint32_t CISOTransferItem::GetPathTableLStart() { return GetDirectoryStart() + m_isoDirectorySectors; }
 uint32_t CISOTransferItem::GetPathTableMStart() { return GetPathTableLStart() + (m_isoPathTableSize + 2047) / 2048; }
 uint32_t CISOTransferItem::GetJolietDirectoryStart() { return GetPathTableMStart() + (m_isoPathTableSize + 2047) / 2048; }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "iso9660/CBootImageItem.h"
 #include "iso9660/CDirNode.h"
 #include "iso9660/CISOReWriteTransferItem.h"
 #include "iso9660/CInterleaveGroup.h"
@@ -53,13 +54,15 @@ class CISOTransferItem : public CTransferWriteFileItem {
   virtual uint32_t GetPathTableLStart();
   virtual uint32_t GetJolietPathTableLStart();
   virtual uint32_t GetMetaDataEnd();
+  // The El Torito boot catalogue's sector; without one, where it would lie.
+  virtual uint32_t GetBootCatalogueStart();
   uint32_t GetPathTableMStart();
   uint32_t GetJolietPathTableMStart();
 
   // The kept sectors of one part of the meta data, null before a layout; and the sectors each
   // part takes, known as soon as the layout has sized it (before its sectors are written).
   enum class SectorGroupKind { kPrimary, kSupplementary, kTerminator, kPathL, kPathM, kJolietPathL, kJolietPathM,
-                               kDirectories, kJolietDirectories };
+                               kDirectories, kJolietDirectories, kBootRecord, kBootCatalogue };
   const CSectorGroup* GetSectorGroup(SectorGroupKind kind) const;
   uint32_t GetSectorsOf(SectorGroupKind kind) const;
 
@@ -67,6 +70,9 @@ class CISOTransferItem : public CTransferWriteFileItem {
   CSectorGroup* GetSectorGroupForUpdate(SectorGroupKind kind) {
     return const_cast<CSectorGroup*>(GetSectorGroup(kind));
   }
+
+  // The El Torito boot image of the last layout, or null.
+  CBootImageItem* GetBootImageItem() const { return m_bootItem.get(); }
 
   // Where an item's data lies, as CFileItem::GetDataState answers it. A writer whose file data
   // another writer places answers for the items itself.
@@ -131,6 +137,11 @@ class CISOTransferItem : public CTransferWriteFileItem {
                       std::unique_ptr<CSectorGroup>* m, uint32_t* size);
   static uint32_t PathTableSize(CDirNode* root, bool joliet);
   int ResolveFileStarts();
+  // El Torito: the boot record, the catalogue and the boot image's room, before any file is
+  // placed; once the meta data's end is known, the image's absolute sector.
+  int PrepareBoot();
+  int PrepareBootCatalogue(const uint8_t* catalogueTemplate);
+  int FinishBoot();
   int CheckFinalExtents(uint32_t volumeSize);
   // Takes the item's record out of the root directory's listing.
   void HideRecordOfItem(CSectorGroup* group, CDirNode* root, CFileItem* item);
@@ -152,6 +163,7 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int ProduceImage();
   int WriteGroup(const std::unique_ptr<CSectorGroup>& group);
   int WriteFileItems();
+  int WriteBootImage();
 
   uint32_t m_initialised = 0;
   RecorderList* m_recorders = nullptr;
@@ -193,4 +205,5 @@ class CISOTransferItem : public CTransferWriteFileItem {
   // The interleave groups of the current layout, and the group of each member.
   std::vector<std::unique_ptr<CInterleaveGroup>> m_interleaveGroups;
   std::unordered_map<CFileItem*, size_t> m_interleaveGroupOf;
+  std::unique_ptr<CBootImageItem> m_bootItem;
 };

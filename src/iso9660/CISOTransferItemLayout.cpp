@@ -395,7 +395,8 @@ void CISOTransferItem::PlanSubHeaders() {
 int CISOTransferItem::Prepare(uint64_t* imageBytes, uint32_t recorderBlock) {
   m_progress->BeginPhase(1);
   if (int result = CreateDescriptorGroups()) return result;
-  // El Torito: the boot record, catalogue and boot image are placed here, before any file.
+  // The boot image takes its room before any file, so it lies right after the meta data.
+  if (int result = PrepareBoot()) return result;
   if (int result = AssignSectors()) return result;
   m_directoryTotal = m_directoryCounter = 0;
   if (int result = BuildDirectoryTree(m_compilation->GetRootItem(), nullptr, &m_isoTree, 0)) return result;
@@ -427,6 +428,7 @@ int CISOTransferItem::Prepare(uint64_t* imageBytes, uint32_t recorderBlock) {
   }
   m_imageLength = static_cast<uint32_t>(imageLength);
   if (int result = ResolveFileStarts()) return result;
+  if (int result = FinishBoot()) return result;
   if (int result = CheckFinalExtents(static_cast<uint32_t>(volumeSize))) return result;
   if (int result = WritePathTables(m_isoTree.get(), false, GetDirectoryStart(), &m_isoPathL, &m_isoPathM, &m_isoPathTableSize)) {
     return result;

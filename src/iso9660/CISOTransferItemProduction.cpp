@@ -68,7 +68,7 @@ int CISOTransferItem::ProduceImage() {
                             &m_jolietPathL, &m_jolietPathM}) {
     if (int result = WriteGroup(*group)) return result;
   }
-  // The boot image is written here, right after the meta data.
+  if (int result = WriteBootImage()) return result;
   if (int result = WriteFileItems()) return result;
   int result = WriteExtraDataAndAdvance(m_progress);
   m_zeroSubHeader = 1;

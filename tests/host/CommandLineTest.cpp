@@ -116,6 +116,21 @@ TEST(CommandLine, HelpAndVersionWinOverMissingOperands) {
   EXPECT_EQ(VersionText().rfind("udfgen ", 0), 0u);
 }
 
+TEST(CommandLine, BootOptionsReachTheHostOptions) {
+  CommandLine plain = Parse({"--iso-bridge", "--boot-image", "isolinux/isolinux.bin", "--boot-load-size", "4",
+                             "--boot-info-table", "f", "-o", "i"});
+  ASSERT_EQ(plain.action, CommandLine::Action::kMakeImage) << plain.problem;
+  EXPECT_EQ(plain.options.bootImage, "isolinux/isolinux.bin");
+  EXPECT_EQ(plain.options.bootEmulation, HostOptions::BootEmulation::kNone);
+  EXPECT_EQ(plain.options.bootLoadSize, 4u);
+  EXPECT_TRUE(plain.options.bootInfoTable);
+  CommandLine disk = Parse({"--iso-bridge", "--boot-image=fat.img", "--boot-emulation=Hard-Disk", "f", "-o", "i"});
+  ASSERT_EQ(disk.action, CommandLine::Action::kMakeImage) << disk.problem;
+  EXPECT_EQ(disk.options.bootEmulation, HostOptions::BootEmulation::kHardDisk);
+  EXPECT_FALSE(disk.options.bootLoadSize);
+  EXPECT_FALSE(disk.options.bootInfoTable);
+}
+
 struct Refused {
   std::initializer_list<const char*> arguments;
   const char* problemPart;
@@ -138,6 +153,19 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
       {{"--special-mode", "Other", "f", "-o", "i"}, "--special-mode: unknown value 'Other'"},
       {{"--rock-ridge", "f", "-o", "i"}, "--rock-ridge: needs --iso-bridge"},
       {{"--iso-bridge", "--keep-ownership", "f", "-o", "i"}, "--keep-ownership: needs --rock-ridge"},
+      {{"--boot-image", "b.bin", "f", "-o", "i"}, "--boot-image: needs --iso-bridge"},
+      {{"--iso-bridge", "--boot-info-table", "f", "-o", "i"}, "--boot-info-table: needs --boot-image"},
+      {{"--iso-bridge", "--boot-emulation", "floppy", "f", "-o", "i"}, "--boot-emulation: needs --boot-image"},
+      {{"--iso-bridge", "--boot-load-size", "4", "f", "-o", "i"}, "--boot-load-size: needs --boot-image"},
+      {{"--iso-bridge", "--boot-image", "b", "--boot-emulation", "cdrom", "f", "-o", "i"},
+       "--boot-emulation: unknown value 'cdrom' (expected one of no-emul, floppy, hard-disk)"},
+      {{"--iso-bridge", "--boot-image", "b", "--boot-load-size", "0", "f", "-o", "i"}, "--boot-load-size: '0' is no count"},
+      {{"--iso-bridge", "--boot-image", "b", "--boot-load-size", "65536", "f", "-o", "i"}, "from 1 to 65535"},
+      {{"--iso-bridge", "--boot-image", "b", "--boot-load-size", "4x", "f", "-o", "i"}, "'4x' is no count"},
+      {{"--iso-bridge", "--boot-image", "b", "--boot-emulation", "hard-disk", "--boot-load-size", "4", "f", "-o", "i"},
+       "--boot-load-size: only with --boot-emulation no-emul"},
+      {{"--iso-bridge", "--boot-image", "b", "--boot-emulation", "floppy", "--boot-info-table", "f", "-o", "i"},
+       "--boot-info-table: only with --boot-emulation no-emul"},
   };
   for (const Refused& refused : cases) {
     CommandLine parsed = Parse(refused.arguments);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "iso9660/CSectorGroup.h"
+#include "portable/PFile.h"
 #include "portable/CTextError.h"
 #include "udf/model/IDataReceiver.h"
 #include "udf/model/StructureBlocks.h"
@@ -18,7 +19,7 @@ namespace {
 
 using Kind = CISOTransferItem::SectorGroupKind;
 // The order of the meta data from the structure's block on.
-constexpr std::array kMetaDataKinds = {Kind::kPathL, Kind::kPathM, Kind::kJolietPathL, Kind::kJolietPathM,
+constexpr std::array kMetaDataKinds = {Kind::kBootCatalogue, Kind::kPathL, Kind::kPathM, Kind::kJolietPathL, Kind::kJolietPathM,
                                        Kind::kDirectories, Kind::kJolietDirectories};
 constexpr int64_t kWriterSectorSize = 2048;
 
@@ -106,7 +107,37 @@ bool CFSStructureISOFS::CheckMetaDataReach(int64_t startBlock) {
 uint32_t CFSStructureISOFS::CountMetaDataSectors() const {
   uint32_t sectors = 0;
   for (Kind kind : kMetaDataKinds) sectors += m_item->GetSectorsOf(kind);
-  return sectors;
+  return sectors + CountBootImageSectors();
+}
+
+uint32_t CFSStructureISOFS::CountBootImageSectors() const {
+  const CBootImageItem* boot = m_item->GetBootImageItem();
+  if (!boot) return 0;
+  return static_cast<uint32_t>((boot->GetImageBytes() + kWriterSectorSize - 1) / kWriterSectorSize);
+}
+
+// The boot image has no UDF file of its own: its sectors are the last of the meta data, where
+// the catalogue's load address points.
+bool CFSStructureISOFS::WriteBootImage(IDataReceiver& receiver, int64_t blockSize) {
+  CBootImageItem* boot = m_item->GetBootImageItem();
+  if (!boot) return true;
+  std::unique_ptr<PFile> data(boot->GetDataFile());
+  if (!data || data->Seek(kSeekBegin, 0) != 0) return RefuseBridge(L"the boot image cannot be read", __LINE__);
+  std::vector<uint8_t> sector(static_cast<size_t>(blockSize));
+  for (uint32_t index = 0; index < CountBootImageSectors(); ++index) {
+    uint32_t filled = 0;
+    while (filled < sector.size()) {
+      uint32_t read = 0;
+      if (uint32_t failure = data->Read(sector.data() + filled, static_cast<uint32_t>(sector.size()) - filled, &read)) {
+        return RefuseBridge(L"the boot image cannot be read (error " + std::to_wstring(failure) + L")", __LINE__);
+      }
+      if (read == 0) break;
+      filled += read;
+    }
+    std::fill(sector.begin() + filled, sector.end(), 0);
+    if (!receiver.Receive(sector.data(), blockSize)) return false;
+  }
+  return true;
 }
 
 int64_t CFSStructureISOFS::GetSize(const IPositionManager&, int64_t blockSize) const {
@@ -119,7 +150,7 @@ bool CFSStructureISOFS::Write(const IPositionManager&, IDataReceiver& receiver, 
   for (Kind kind : kMetaDataKinds) {
     if (!WriteGroups({m_item->GetSectorGroup(kind)}, receiver, blockSize)) return false;
   }
-  return true;
+  return WriteBootImage(receiver, blockSize);
 }
 
 // A layout refused after the writer succeeded keeps its sectors: they must not be written.
@@ -129,6 +160,7 @@ const CSectorGroup* CFSStructureISOFS::GetPreparedGroup(CISOTransferItem::Sector
 const CSectorGroup* CFSStructureISOFS::GetPrimaryGroup() const { return GetPreparedGroup(Kind::kPrimary); }
 const CSectorGroup* CFSStructureISOFS::GetSupplementaryGroup() const { return GetPreparedGroup(Kind::kSupplementary); }
 const CSectorGroup* CFSStructureISOFS::GetTerminatorGroup() const { return GetPreparedGroup(Kind::kTerminator); }
+const CSectorGroup* CFSStructureISOFS::GetBootRecordGroup() const { return GetPreparedGroup(Kind::kBootRecord); }
 
 bool CFSStructureISOFS::WriteGroups(std::initializer_list<const CSectorGroup*> groups, IDataReceiver& receiver,
                                     int64_t blockSize) {

@@ -11,7 +11,8 @@ class CSectorGroup;
 namespace udf {
 
 // "ISO9660 Meta Data": the path tables and directories of the ISO 9660 (and Joliet) file system
-// that a UDF image carries over the same file data. It owns the writer that builds them; the
+// that a UDF image carries over the same file data, after the boot catalogue and followed by the
+// boot image when the image is bootable. It owns the writer that builds them; the
 // writer is laid out again at the structure's current block each time the bridge is prepared.
 class CFSStructureISOFS : public CFSStructureUDF {
  public:
@@ -33,6 +34,7 @@ class CFSStructureISOFS : public CFSStructureUDF {
   const CSectorGroup* GetPrimaryGroup() const;
   const CSectorGroup* GetSupplementaryGroup() const;
   const CSectorGroup* GetTerminatorGroup() const;
+  const CSectorGroup* GetBootRecordGroup() const;
 
   // Passes each sector of the groups, blockSize bytes each; false at the first refusal.
   static bool WriteGroups(std::initializer_list<const CSectorGroup*> groups, IDataReceiver& receiver,
@@ -42,7 +44,10 @@ class CFSStructureISOFS : public CFSStructureUDF {
  private:
   bool CheckItemReach();
   bool CheckMetaDataReach(int64_t startBlock);
+  // With the boot image, which follows the directories.
   uint32_t CountMetaDataSectors() const;
+  uint32_t CountBootImageSectors() const;
+  bool WriteBootImage(IDataReceiver& receiver, int64_t blockSize);
   const CSectorGroup* GetPreparedGroup(CISOTransferItem::SectorGroupKind kind) const;
 
   std::unique_ptr<ISOBridgeSource> m_source;

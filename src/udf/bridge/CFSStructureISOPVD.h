@@ -5,8 +5,9 @@ namespace udf {
 
 class CFSStructureISOFS;
 
-// "ISO9660 PVD": the primary and supplementary (Joliet) volume descriptors and the set
-// terminator of the bridge, from sector 16 of the session. Before the bridge is prepared, or
+// "ISO9660 PVD": the primary volume descriptor, the boot record of a bootable image, the
+// supplementary (Joliet) volume descriptor and the set terminator of the bridge, from sector 16
+// of the session. Before the bridge is prepared, or
 // when its preparation failed, it is empty.
 class CFSStructureISOPVD : public CFSStructureUDF {
  public:

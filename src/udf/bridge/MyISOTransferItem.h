@@ -7,9 +7,10 @@
 namespace udf {
 
 // The ISO 9660 writer of a UDF image's bridge. Its meta data lies in one run from the start
-// block in the order: type L and M path tables, Joliet type L and M path tables, directories,
-// Joliet directories. The file data is the UDF side's: every item's data is taken where the
-// UDF layout reported it (the item's start sector), and nothing of it is placed here.
+// block in the order: the boot catalogue of a bootable image, type L and M path tables, Joliet
+// type L and M path tables, directories, Joliet directories (and then the boot image). The file
+// data is the UDF side's: every item's data is taken where the UDF layout reported it (the
+// item's start sector), and nothing of it is placed here.
 class MyISOTransferItem : public CISOTransferItem {
  public:
   MyISOTransferItem() = default;
@@ -17,7 +18,8 @@ class MyISOTransferItem : public CISOTransferItem {
   void SetStartBlock(uint32_t block) { m_startBlock = block; }
   uint32_t GetStartBlock() const { return m_startBlock; }
 
-  uint32_t GetPathTableLStart() override { return m_startBlock; }
+  uint32_t GetBootCatalogueStart() override { return m_startBlock; }
+  uint32_t GetPathTableLStart() override { return m_startBlock + GetSectorsOf(SectorGroupKind::kBootCatalogue); }
   uint32_t GetJolietPathTableLStart() override;
   uint32_t GetDirectoryStart() override;
   uint32_t GetJolietDirectoryStart() override;

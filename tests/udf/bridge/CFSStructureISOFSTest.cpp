@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "support/ErrorEntries.h"
 #include "support/IsoFolderCompilation.h"
+#include "support/MemoryFile.h"
 #include "support/RecordingReceiver.h"
 #include "support/TemporaryFolder.h"
 #include "udf/bridge/CFSStructureISOFS.h"
@@ -132,6 +135,58 @@ TEST_F(BridgeTest, MetaDataFollowsTheStartBlockInOneRun) {
   const size_t name = folderSector.find("FILE.TXT;1");
   ASSERT_NE(name, std::string::npos);
   EXPECT_EQ(LittleEndian32(metaData.GetBuffer().data() + 5 * kBlock + name - 33 + 2), 1000u);
+}
+
+// The bridge's folder with a boot file of 5000 bytes and a catalogue that boots it unemulated.
+class BootableFolder : public IsoFolderCompilation {
+ public:
+  using IsoFolderCompilation::IsoFolderCompilation;
+  const uint8_t* GetBootCatalogueTemplate() override {
+    catalogue[0] = 1;
+    catalogue[32] = 0x88;
+    return catalogue.data();
+  }
+  PFile* GetBootImageFile() override { return &bootFile; }
+
+  std::array<uint8_t, 2048> catalogue{};
+  MemoryFile bootFile{std::vector<uint8_t>(5000, 0x42)};
+};
+
+TEST_F(BridgeTest, ABootableBridgeKeepsItsCatalogueAndBootImageAroundTheMetaData) {
+  IsoImageOptions options;
+  options.joliet = true;
+  BootableFolder compilation(fs::path(m_folder.Path()) / "tree", options);
+  compilation.Files().front()->SetStartSector(1000);
+  auto bridge = std::make_unique<udf::CFSStructureISOFS>(
+      std::make_unique<ISOBridgeSource>(ISOBridgeSource{nullptr, &compilation, nullptr}));
+  ASSERT_TRUE(bridge->PrepareISO(m_pm, kBlock));
+  udf::MyISOTransferItem& item = bridge->GetItem();
+  EXPECT_EQ(item.GetBootCatalogueStart(), 300u);
+  EXPECT_EQ(item.GetPathTableLStart(), 301u);
+  EXPECT_EQ(item.GetMetaDataEnd(), 309u);
+  // Catalogue, four path tables, two directories of each tree, three sectors of boot image.
+  EXPECT_EQ(bridge->GetSize(m_pm, kBlock), 12 * kBlock);
+  RecordingReceiver metaData;
+  ASSERT_TRUE(bridge->Write(m_pm, metaData, kBlock));
+  const std::vector<unsigned char>& bytes = metaData.GetBuffer();
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(12 * kBlock));
+  EXPECT_EQ(bytes[32], 0x88);
+  EXPECT_EQ(LittleEndian32(bytes.data() + 40), 309u);
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 9 * kBlock, bytes.begin() + 9 * kBlock + 5000),
+            std::vector<unsigned char>(5000, 0x42));
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 9 * kBlock + 5000, bytes.end()),
+            std::vector<unsigned char>(3 * kBlock - 5000, 0));
+
+  // The boot record follows the primary descriptor and points at the catalogue.
+  udf::CFSStructureISOPVD descriptors(bridge.get());
+  EXPECT_EQ(descriptors.GetSize(m_pm, kBlock), 4 * kBlock);
+  RecordingReceiver volume;
+  ASSERT_TRUE(descriptors.Write(m_pm, volume, kBlock));
+  const uint8_t* record = volume.GetBuffer().data() + kBlock;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 7), 23), "EL TORITO SPECIFICATION");
+  EXPECT_EQ(LittleEndian32(record + 71), 300u);
+  EXPECT_EQ(volume.GetBuffer()[2 * kBlock], 2);
+  EXPECT_EQ(volume.GetBuffer()[3 * kBlock], 255);
 }
 
 TEST_F(BridgeTest, PreparingAgainLaysOutAtTheNewBlock) {
