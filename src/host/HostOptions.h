@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/MediumProfile.h"
+#include "host/TechnologyOptions.h"
 
 // What the command line asks for, in the host codes that the compilation answers.
 struct HostOptions {
@@ -25,4 +26,5 @@ struct HostOptions {
   bool addSession = false;
   bool dump = false;
   bool quiet = false;
+  TechnologyOptions technology;
 };

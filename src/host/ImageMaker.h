@@ -31,11 +31,17 @@ class ImageMaker {
 
  private:
   struct Session;
+  struct Technology;
 
   bool ReadSource();
+  // With --kelvane: the files' protection, the keys and the passwords, before the prepare.
+  bool SetUpTechnology();
+  bool ReadPasswords(const TechnologyOptions& options);
   std::wstring VolumeId() const;
   // Says why a prepare that answered nonzero failed.
   bool Prepared(int prepared, const CFolderCompilation& compilation, const CSimulatedRecorder& recorder);
+  // With --kelvane: the generator's security set-up after the prepare.
+  bool SecurityReady(CGenerator& generator);
   bool WriteImage(CGenerator& generator);
   // For --add-session: reads the image's last session and merges what the folder keeps of it.
   bool TakeEarlierSession();
@@ -61,6 +67,9 @@ class ImageMaker {
   uint64_t m_earlierEndSector = 0;
   uint64_t m_keptFiles = 0;
   std::wstring m_earlierVolumeId;
+  // The keys and passwords that the compilation hands the generator; before the session, so that
+  // it outlives the generator.
+  std::unique_ptr<Technology> m_technology;
   // Last, so that it goes before the folder's items and root it refers to.
   std::unique_ptr<Session> m_session;
 };
