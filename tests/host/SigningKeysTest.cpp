@@ -16,12 +16,12 @@ class SigningKeysTest : public testing::Test {
     for (const char* name : {"a", "b"}) {
       const std::string pem = s_folder->File(std::string(name) + ".pem");
       const CommandResult made = RunCommand(
-          "openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + ShellQuote(pem) +
+          "(openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + ShellQuote(pem) +
           " && openssl pkcs8 -topk8 -nocrypt -in " + ShellQuote(pem) + " -outform DER -out " +
           ShellQuote(s_folder->File(std::string(name) + ".key")) + " && openssl pkey -in " + ShellQuote(pem) +
           " -pubout -outform DER -out " + ShellQuote(s_folder->File(std::string(name) + ".pub")) +
           " && openssl rsa -in " + ShellQuote(pem) + " -traditional -outform DER -out " +
-          ShellQuote(s_folder->File(std::string(name) + ".pkcs1")));
+          ShellQuote(s_folder->File(std::string(name) + ".pkcs1")) + ")");
       ASSERT_EQ(made.exitCode, 0) << made.output;
     }
     WriteFileBytes(s_folder->File("empty"), "");
