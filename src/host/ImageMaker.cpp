@@ -144,27 +144,6 @@ bool ImageMaker::SetUpTechnology() {
   return true;
 }
 
-namespace {
-
-// One password typed twice, so that a slip of the finger does not lock the files away for good.
-bool AskPassword(int terminal, const std::string& name, std::wstring& password, std::string& problem) {
-  std::wstring again;
-  if (!ReadPasswordFromTerminal(terminal, "udfgen: " + name + ": ", password, problem) ||
-      !ReadPasswordFromTerminal(terminal, "udfgen: " + name + " again: ", again, problem)) {
-    WipeText(password);
-    return false;
-  }
-  const bool same = again == password;
-  WipeText(again);
-  if (!same) {
-    WipeText(password);
-    problem = "the two entries of " + name + " differ";
-  }
-  return same;
-}
-
-}  // namespace
-
 bool ImageMaker::ReadPasswords(const TechnologyOptions& options) {
   TechnologyPasswords& passwords = m_technology->passwords;
   std::string problem;
@@ -180,9 +159,9 @@ bool ImageMaker::ReadPasswords(const TechnologyOptions& options) {
       return false;
     }
     const bool read = (!options.NeedsPassword1() ||
-                       AskPassword(terminal, "password 1 (goes with access modes; may be empty)", passwords.password1,
+                       ReadPasswordTwice(terminal, "password 1 (goes with access modes; may be empty)", passwords.password1,
                                    problem)) &&
-                      (!options.NeedsPassword2() || AskPassword(terminal, "password 2", passwords.password2, problem));
+                      (!options.NeedsPassword2() || ReadPasswordTwice(terminal, "password 2", passwords.password2, problem));
     close(terminal);
     if (!read) {
       Error(problem);
