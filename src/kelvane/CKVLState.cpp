@@ -20,6 +20,7 @@
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructurePad.h"
 #include "udf/model/IPositionManager.h"
+#include "portable/CTextError.h"
 #include "vexaerr/CVexaErrorList.h"
 
 namespace udf {
@@ -27,6 +28,7 @@ namespace udf {
 namespace {
 
 constexpr const wchar_t* kSourceFile = L"CKVLState";
+constexpr uint32_t kErrorIcon = 32513;
 
 uint64_t BlockOf(const IFSStructureUDF* structure, const IPositionManager& pm, uint64_t blockSize) {
   if (!structure || blockSize == 0) return 0;
@@ -189,6 +191,13 @@ bool CKVLState::ReportFeatures() {
 bool CKVLState::WriteData(IFSStructureUDF& structure, const IPositionManager& pm,
                           IDataReceiver* out) {
   if (!out) return false;
+  if (!m_context) {
+    // Without the checked keys a protected file would go out in the clear.
+    ERRAdd(CTextError(L"The Kelvane technology's security set-up was not made for this layout, "
+                      L"so its structures are not written.",
+                      kSourceFile, __LINE__, 0, nullptr, 1, kErrorIcon));
+    return false;
+  }
   const auto blockSize = static_cast<int64_t>(m_blockSize);
   CKVLDataReceiver receiver(out, m_blockSize, GetContentEncryptions(),
                             m_options.privateKey != nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "udf/creator/BuildTrailer.h"
 
+#include "kelvane/CFSStructureKVLTAS.h"
+#include "kelvane/CKVLState.h"
 #include "udf/model/CFSStructureAVDP.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureLJRRemapECC.h"
@@ -23,6 +25,18 @@ void AddAnchors(CFSStructureComposite& composite, int64_t count,
                 CFSStructureVDS* reserveSequence) {
   // Every anchor is a structure of its own: nothing is shared between the copies.
   for (int64_t index = 0; index < count; ++index) {
+    composite.Add(new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence));
+  }
+}
+
+// Each pair fills two blocks, so the volume's last block still holds an anchor.
+void AddTechnologyAnchorPairs(CFSStructureComposite& composite, int64_t pairs,
+                              const GeneratorParameters& parameters,
+                              CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
+                              CKVLState& technology, int64_t blockSize) {
+  for (int64_t index = 0; index < pairs; ++index) {
+    composite.Add(technology.CreateTAS());
+    AddBoundaryPadding(composite, blockSize);
     composite.Add(new CFSStructureAVDP(&parameters.revisionFields, mainSequence, reserveSequence));
   }
 }
@@ -79,7 +93,7 @@ void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailer
                   const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
                   CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
                   IFSStructureUDF* secondSparingTable, const VirtualTrailer* virtualTrailer,
-                  std::vector<IFSStructureUDF*>* remaps) {
+                  std::vector<IFSStructureUDF*>* remaps, CKVLState* technology) {
   const int64_t blockSize = rules.blockSize;
   if (rules.specialMode != kModeDVDVideo) trailer->Add(reserveSequence);
   if (virtualTrailer) {
@@ -101,6 +115,11 @@ void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailer
   const int64_t lastEccAnchors = rules.eccBlockLength;
   AddAnchors(*trailer, AnchorRunLength(rules) - lastEccAnchors, parameters, mainSequence,
              reserveSequence);
+  if (technology) {
+    AddTechnologyAnchorPairs(*trailerLastEccBlock, lastEccAnchors / 2, parameters, mainSequence,
+                             reserveSequence, *technology, blockSize);
+    return;
+  }
   AddAnchors(*trailerLastEccBlock, lastEccAnchors, parameters, mainSequence, reserveSequence);
 }
 

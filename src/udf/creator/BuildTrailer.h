@@ -8,6 +8,7 @@ class GeneratorParameters;
 namespace udf {
 
 class CFSStructureComposite;
+class CKVLState;
 class CFSStructureVAT;
 class CFSStructureVDS;
 class IFSStructureUDF;
@@ -30,11 +31,13 @@ struct VirtualTrailer {
 // A later session on a dual-layer DVD-R written with layer jumps also gets, in front of the run,
 // the ECC blocks that the drive remaps to the medium's anchor sectors: three of anchors, or two
 // and one of the table's entry for a virtual partition. They are appended to remaps as well.
+// With a technology state the last ECC block alternates technology anchors and anchors.
 void BuildTrailer(CFSStructureComposite* trailer, CFSStructureComposite* trailerLastEccBlock,
                   const GeneratorParameters& parameters, const CreatorLayoutRules& rules,
                   CFSStructureVDS* mainSequence, CFSStructureVDS* reserveSequence,
                   IFSStructureUDF* secondSparingTable,
                   const VirtualTrailer* virtualTrailer = nullptr,
-                  std::vector<IFSStructureUDF*>* remaps = nullptr);
+                  std::vector<IFSStructureUDF*>* remaps = nullptr,
+                  CKVLState* technology = nullptr);
 
 }  // namespace udf

@@ -42,7 +42,7 @@ bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStr
                           CFSStructureLVI* integrity, const GeneratorParameters& parameters,
                           const CreatorLayoutRules& rules,
                           ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts,
-                          const IPositionManager* pm) {
+                          const IPositionManager* pm, CKVLState* technology) {
   const int64_t blockSize = rules.blockSize;
   CFSStructureISOFS* isoBridge = nullptr;
   if (parameters.createIsoBridge) {
@@ -52,7 +52,8 @@ bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStr
   CFSStructureVMSInfo* multisessionInfo = nullptr;
   CFSStructureComposite* header =
       BuildUDFHeader(tree, &multisessionInfo, rules.revision, parameters.nextWritableAddress,
-                     parameters.discTypeMask, serialisationProgress, blockSize, isoBridge);
+                     parameters.discTypeMask, serialisationProgress, blockSize, isoBridge,
+                     technology);
   CFSStructureVDS* mainSequence = NewSequence(references, physicalPartition, parameters, rules);
   tree->add(nullptr, mainSequence, 0);
   CFSStructureVDS* reserveSequence = NewSequence(references, physicalPartition, parameters, rules);

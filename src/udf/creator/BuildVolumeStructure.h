@@ -8,6 +8,7 @@ class GeneratorParameters;
 namespace udf {
 
 class CFSStructureComposite;
+class CKVLState;
 class CFSStructureISOFS;
 class IPositionManager;
 class CFSStructureLVI;
@@ -31,13 +32,14 @@ struct VolumeStructureParts {
 // integrity extent at block 128, in the DVD-Video mode the reserve sequence at block 192, the
 // first anchor at block 256, the ISO 9660 bridge's meta data when the parameters ask for one,
 // and a padding to the volume alignment. Blocks count from the header. references name what the
-// descriptor sequences point at. False when the bridge cannot be prepared.
+// descriptor sequences point at. With a technology state the header holds its anchor. False
+// when the bridge cannot be prepared.
 bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
                           const CFSStructureVDS::References& references,
                           const boost::shared_ptr<IPartition>& physicalPartition,
                           CFSStructureLVI* integrity, const GeneratorParameters& parameters,
                           const CreatorLayoutRules& rules,
                           ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts,
-                          const IPositionManager* pm = nullptr);
+                          const IPositionManager* pm = nullptr, CKVLState* technology = nullptr);
 
 }  // namespace udf

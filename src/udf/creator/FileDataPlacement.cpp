@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "kelvane/CFSStructureKVLFileExtent.h"
+#include "kelvane/CKVLState.h"
 #include "udf/model/CDummyDataSource.h"
 #include "udf/model/CFSStructureCompositeP.h"
 #include "udf/model/CFSStructureFE.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kRecordedExtent = 0;
 constexpr int kAllocatedNotRecorded = 1;
+constexpr uint32_t kLargestAccessMode = 3;
 
 bool RefuseItem(CFileItem* item, const std::wstring& problem, int32_t line) {
   return RefuseInCreator(L"UDF creator: the data item " + QuoteItemName(item->GetName()) + L" " +
@@ -138,6 +141,24 @@ bool EveryItemPlaced(const FileDataScope& scope, const std::unordered_set<CFileI
   return RefuseItem(lost, L"is in no data list, so its data would be lost", __LINE__);
 }
 
+struct FileProtection {
+  uint8_t digest = 0;
+  uint8_t password = 0;
+  uint8_t accessMode = 0;
+  bool Any() const { return digest || password || accessMode; }
+};
+
+FileProtection ProtectionOf(const FileDataScope& scope, CFileItem* item) {
+  FileProtection protection;
+  if (!scope.technology) return protection;
+  protection.digest = scope.technology->GetOptions().allFilesDigest || item->GetKVLDigestFlag()
+                          ? 1
+                          : 0;
+  protection.password = item->GetKVLKeyFlag() ? 1 : 0;
+  protection.accessMode = static_cast<uint8_t>(item->GetKVLMode() & 0x03);
+  return protection;
+}
+
 void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t size) {
   const int64_t eccBytes = EccBlockBytes(*scope.rules);
   const int64_t fillBlocks = (eccBytes - size % eccBytes) / scope.rules->blockSize;
@@ -173,13 +194,30 @@ bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
 bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry) {
   const int64_t size = item->GetDataSize();
   const int64_t blockSize = scope.rules->blockSize;
+  // The table keeps two bits of it: a larger mode would be recorded as another one.
+  if (scope.technology && item->GetKVLMode() > kLargestAccessMode) {
+    return RefuseItem(item, L"has an access mode other than 0 to 3", __LINE__);
+  }
+  const FileProtection protection = ProtectionOf(scope, item);
   int64_t offset = 0;
   do {
     const int64_t length = std::min(size - offset, RemainingExtentLength(blockSize));
-    auto* extent = new CFSStructureFileExtent(
-        scope.physicalPartition,
-        std::make_unique<CFileItemDataSource>(item, offset, offset + length, scope.fileHolder),
-        entry, kRecordedExtent, nullptr);
+    auto source =
+        std::make_unique<CFileItemDataSource>(item, offset, offset + length, scope.fileHolder);
+    CFSStructureFileExtent* extent = nullptr;
+    if (protection.Any()) {
+      auto* protectedExtent = new CFSStructureKVLFileExtent(
+          scope.physicalPartition, std::move(source), entry, kRecordedExtent, protection.digest,
+          protection.password, protection.accessMode);
+      extent = protectedExtent;
+      if (!scope.technology->AddFileEntry(protectedExtent, scope.tree, scope.serialisationProgress)) {
+        delete protectedExtent;
+        return RefuseItem(item, L"cannot be recorded in the protected file table", __LINE__);
+      }
+    } else {
+      extent = new CFSStructureFileExtent(scope.physicalPartition, std::move(source), entry,
+                                          kRecordedExtent, nullptr);
+    }
     // The multisession information names the file by its first extent alone.
     if (item == scope.parameters->msInfoFile) extent->SetSplittable(false);
     scope.data->Add(extent);

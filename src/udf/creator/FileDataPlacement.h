@@ -19,6 +19,7 @@ class CFSStructureFileExtent;
 class CFSStructureSpaceBitmap;
 class CFSStructureVMSInfo;
 class CItemFileHolder;
+class CKVLState;
 class IPartition;
 class ISerialisationProgress;
 class IStructureTree;
@@ -48,6 +49,8 @@ struct FileDataScope {
   std::wstring* alignmentLog = nullptr;
   // Takes the extent of the parameters' "VMS Rollback File"; may be null.
   CFSStructureVMSInfo* multisessionInfo = nullptr;
+  // Records the files the host protects; null without the technology.
+  CKVLState* technology = nullptr;
 };
 
 // The data of the host's list B, then of list A, into "Data". False, with an error naming the

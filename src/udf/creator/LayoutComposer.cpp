@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "kelvane/CKVLState.h"
 #include "portable/CTextError.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CFSStructureCompositeP.h"
@@ -84,7 +85,7 @@ void LayoutComposer::Compose() {
   Place(m_fileSystem, SessionStart());
   BuildNewStructures();
   BuildDataTrack();
-  RequireNoTechnology();
+  if (m_technology) AddTechnologyStructures();
   m_regions->insert(m_regions->end(),
                     {m_result->freeSpace, m_result->spaceBitmapRegion, m_result->afterData});
   DecideTrailerPlace();
@@ -100,6 +101,7 @@ void LayoutComposer::Compose() {
   SplitSecondLayer();
   m_pm->InvalidateAt(m_result->spaceBitmapRegion);
   ListGroups();
+  if (m_technology) AddReliabilityData();
   ChooseLayerBreak();
   RequireLayoutFits();
   ReportTransferItems();
@@ -145,11 +147,18 @@ void LayoutComposer::BuildDataTrack() {
   m_regions->push_back(m_result->data);
 }
 
-// The technology's structures and reliability data are not supported: an image that the host
-// asked to protect must not come out unprotected.
-void LayoutComposer::RequireNoTechnology() const {
-  if (m_technology) RaiseTeskerError(kSource, __LINE__, kInternalError);
+// Placed in the data track before the trailer and the partition's span are decided, so that
+// both leave room for them. The creator has recorded every protected file by now.
+void LayoutComposer::AddTechnologyStructures() {
+  CFSStructureComposite* anchor = m_technology->CreateStructures(m_tree, m_pm, m_progress);
+  if (!anchor) RaiseTeskerError(kSource, __LINE__, kInternalError);
+  m_dataTrack->Add(anchor);
+  m_regions->push_back(anchor);
 }
+
+// Where the reliability data of each track joins the layout, once the groups are known. No
+// reliability entries are made yet: the security information records none.
+void LayoutComposer::AddReliabilityData() {}
 
 void LayoutComposer::DecideTrailerPlace() {
   const uint32_t specialMode = m_parameters->revisionFields.specialMode;

@@ -38,7 +38,8 @@ class LayoutComposer {
   void PlaceMultisessionSectors();
   void BuildNewStructures();
   void BuildDataTrack();
-  void RequireNoTechnology() const;
+  void AddTechnologyStructures();
+  void AddReliabilityData();
   void DecideTrailerPlace();
   void BuildTrailerTrack();
   void SpanPartition();

@@ -57,7 +57,7 @@ constexpr int64_t kBlockAfterFirstAnchor = 257;
 
 // The settings whose structures this generator does not build, each refused by name so that
 // the host learns why no image is made.
-bool AcceptsSettings(const GeneratorParameters& parameters, const CKVLState* technology) {
+bool AcceptsSettings(const GeneratorParameters& parameters) {
   const uint32_t partitionType = parameters.revisionFields.partitionType;
   // UDF 1.02 has no sparable partition map: the volume could not name its partition.
   if (partitionType == kPartitionSparable && parameters.revisionFields.revision < kUdf150) {
@@ -68,9 +68,6 @@ bool AcceptsSettings(const GeneratorParameters& parameters, const CKVLState* tec
   if (parameters.createIsoBridge && !parameters.isoBridgeSource) {
     return RefuseInCreator(L"UDF creator: \"Create ISO bridge\" is set, but no compilation was "
                            L"given for the ISO 9660 side.", __LINE__);
-  }
-  if (technology) {
-    return RefuseInCreator(L"UDF creator: the Kelvane technology is not supported.", __LINE__);
   }
   return true;
 }
@@ -99,6 +96,8 @@ class UDFCreator {
   bool Run();
   // Pads the DVD-Video files to where their information files say.
   void UseAligner(DVDVideoAligner* aligner) { m_aligner = aligner; }
+  // Protects the files the host flags and adds the technology's anchors.
+  void UseTechnology(CKVLState* technology) { m_technology = technology; }
 
  private:
   template <class Composite>
@@ -172,6 +171,7 @@ class UDFCreator {
   VolumeStructureParts m_volumeParts;
   CreatorWalkContext m_context;
   DVDVideoAligner* m_aligner = nullptr;
+  CKVLState* m_technology = nullptr;
 };
 
 bool UDFCreator::Run() {
@@ -210,7 +210,7 @@ bool UDFCreator::Run() {
   const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
-               m_vat ? &virtualTrailer : nullptr, m_remaps);
+               m_vat ? &virtualTrailer : nullptr, m_remaps, m_technology);
   // The partition must hold the trailer's copies of the table's entry.
   if (m_vat) m_result.trailer->Add(m_lastPartitionPadding);
   if (m_rules.metadataPartition) {
@@ -420,7 +420,7 @@ bool UDFCreator::CreateVolumeStructure() {
   references.sparingTable2 = m_sparingTables.second;
   return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition,
                               m_integrity, m_parameters, m_rules, m_serialisationProgress,
-                              &m_volumeParts, m_pm);
+                              &m_volumeParts, m_pm, m_technology);
 }
 
 bool UDFCreator::WalkCompilation() {
@@ -469,6 +469,7 @@ bool UDFCreator::PlaceData() {
   scope.serialisationProgress = m_serialisationProgress;
   scope.fileHolder = std::make_shared<CItemFileHolder>();
   scope.multisessionInfo = m_volumeParts.multisessionInfo;
+  scope.technology = m_technology;
   const bool placed = PlaceAllFileData(scope, m_parameters.dataListA, m_parameters.dataListB);
   // No extent is added after this; the room the list grew into beyond them is given back.
   m_result.fileExtents.shrink_to_fit();
@@ -509,10 +510,11 @@ bool CreateUDFStructures(CProgress* progress, IStructureTree* tree, IPositionMan
                          GeneratorParameters* parameters, bool fixedStart, CKVLState* technology,
                          DVDVideoAligner* aligner, ISerialisationProgress* serialisationProgress,
                          CreatorResult* result, std::vector<IFSStructureUDF*>* remaps) {
-  if (!AcceptsSettings(*parameters, technology)) return false;
+  if (!AcceptsSettings(*parameters)) return false;
   UDFCreator creator(progress, tree, pm, parameters, fixedStart, serialisationProgress, result,
                      remaps);
   creator.UseAligner(aligner);
+  creator.UseTechnology(technology);
   return creator.Run();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "kelvane/CKVLState.h"
 #include "udf/model/CFSStructureFileExtent.h"
 #include "udf/model/CTeskerError.h"
 #include "udf/model/IFileEntryExtents.h"
@@ -33,8 +34,10 @@ CUDFPartialTransferItem::~CUDFPartialTransferItem() { End(); }
 
 void CUDFPartialTransferItem::SetUp(const std::vector<IFSStructureUDF*>& structures,
                                     IPositionManager* pm, ITransferSerialisationProgress* progress,
-                                    int64_t blockSize, bool fixedStart) {
+                                    int64_t blockSize, bool fixedStart,
+                                    CKVLState* technology) {
   m_structures = structures;
+  m_technology = technology;
   m_pm = pm;
   m_progress = progress;
   m_blockSize = blockSize;
@@ -115,7 +118,9 @@ bool CUDFPartialTransferItem::WriteStructure(IFSStructureUDF* structure) {
     m_progress->SetTransferItem(this);
     m_progress->BeginStructure(structure);
   }
-  if (!structure->Write(*m_pm, *this, m_blockSize)) return false;
+  const bool written = m_technology ? m_technology->WriteData(*structure, *m_pm, this)
+                                    : structure->Write(*m_pm, *this, m_blockSize);
+  if (!written) return false;
   if (m_progress) m_progress->EndStructure(structure);
   return true;
 }

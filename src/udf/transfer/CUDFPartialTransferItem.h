@@ -10,6 +10,7 @@
 
 namespace udf {
 
+class CKVLState;
 class IFSStructureUDF;
 class IPositionManager;
 class ITransferSerialisationProgress;
@@ -26,9 +27,11 @@ class CUDFPartialTransferItem : public CTransferChainWriteItemImpl,
   ~CUDFPartialTransferItem() override;
 
   // The structures are not owned. The item becomes one data track as long as their whole
-  // blocks; with a fixed start it starts at the first structure's block.
+  // blocks; with a fixed start it starts at the first structure's block. With a technology
+  // state every structure is written through it.
   void SetUp(const std::vector<IFSStructureUDF*>& structures, IPositionManager* pm,
-             ITransferSerialisationProgress* progress, int64_t blockSize, bool fixedStart);
+             ITransferSerialisationProgress* progress, int64_t blockSize, bool fixedStart,
+             CKVLState* technology = nullptr);
   // Describes the sector for the host: a file's path and recorded length, or "<" + the
   // structure's name + ">" and its size. False when no structure lies there.
   bool FindStructureAtSector(int64_t sector, std::wstring& name, int64_t& size) const;
@@ -56,6 +59,7 @@ class CUDFPartialTransferItem : public CTransferChainWriteItemImpl,
   int64_t m_blockSize = 0;
   uint8_t m_fixedStart = 0;
   SectorAddress m_fixedStartSector{-1};
+  CKVLState* m_technology = nullptr;
   // The answer of the last FindStructureAtSector: where the next search starts.
   mutable const IFSStructureUDF* m_lastFound = nullptr;
   // The host stopped the transfer while a structure was being written.

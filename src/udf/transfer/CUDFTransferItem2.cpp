@@ -20,6 +20,7 @@
 #include "udf/creator/LayoutFault.h"
 #include "udf/settings/MediaChangeRule.h"
 #include "udf/settings/ParamDump.h"
+#include "udf/settings/ReadTechnologySettings.h"
 #include "udf/settings/ParameterRules.h"
 #include "udf/settings/SetUpParameters.h"
 #include "udf/model/StructureBlocks.h"
@@ -128,8 +129,7 @@ void CUDFTransferItem2::PrepareLayout(CProgress* progress, ICompilation* compila
   IRecorder* recorder = KeepHostObjects(progress, compilation, recorders);
   SetUpParameters(recorder);
   MakeTree();
-  if (compilation->IsTechnologyEnabled())
-    RaiseLayoutFault("the Kelvane technology is not part of this build", kSource, __LINE__);
+  if (compilation->IsTechnologyEnabled()) MakeTechnologyState(recorder);
   LayoutBuild build;
   build.fixedStart = HasFixedStartValue(recorder);
   if (m_session->parameters->revisionFields.specialMode == kModeDVDVideo)
@@ -178,6 +178,31 @@ void CUDFTransferItem2::MakeTree() {
       std::make_unique<CSerialisationProgress>(m_session->tree.get(), blockSize);
 }
 
+// The protected files are encrypted in sectors of 2048 bytes: a volume of other blocks would
+// number them apart from the blocks that readers decrypt.
+void CUDFTransferItem2::MakeTechnologyState(IRecorder* recorder) {
+  UDFSessionState& session = *m_session;
+  const GeneratorParameters& parameters = *session.parameters;
+  const uint32_t specialMode = parameters.revisionFields.specialMode;
+  // Their tracks have no place for the file table: protected files would be unreadable.
+  if (specialMode == kModePseudoOverWrite || specialMode == kModeBD_VIDEO_BDR_LOW) {
+    RaiseLayoutFault("the Kelvane technology cannot be used in the pseudo-overwrite and BD-R low "
+                     "modes",
+                     kSource, __LINE__);
+  }
+  const int64_t blockSize = parameters.bytesPerSector;
+  if (blockSize != static_cast<int64_t>(CKVLDataReceiver::kBlockSize)) {
+    RaiseLayoutFault("the Kelvane technology needs 2048-byte blocks; this medium has " +
+                         std::to_string(blockSize),
+                     kSource, __LINE__);
+  }
+  const uint64_t packetBytes = uint64_t{EccBlockLength(parameters.discTypeMask)} *
+                               static_cast<uint64_t>(blockSize);
+  session.technology = std::make_unique<CKVLState>(session.progress,
+                                                   static_cast<uint64_t>(blockSize), packetBytes);
+  ReadTechnologySettings(session.technology->GetOptions(), session.compilation, recorder);
+}
+
 // A continued disc whose session begins at a known sector is written there.
 bool CUDFTransferItem2::HasFixedStartValue(IRecorder* recorder) const {
   const GeneratorParameters& parameters = *m_session->parameters;
@@ -196,7 +221,8 @@ void CUDFTransferItem2::CreateStructures(LayoutBuild& build) {
   CDummyProgress noProgress;
   CProgress& progress = session.progress ? *session.progress : noProgress;
   if (!CreateUDFStructures(&progress, session.tree.get(), session.tree.get(),
-                           session.parameters.get(), build.fixedStart, nullptr, build.aligner.get(),
+                           session.parameters.get(), build.fixedStart, session.technology.get(),
+                           build.aligner.get(),
                            session.serialisationProgress.get(), &build.result, &build.remaps)) {
     if (progress.IsAborted()) throw udf_exception(kAborted);
     RaiseTeskerError(kSource, kLineCreatorFailed, kInternalError);
@@ -218,8 +244,8 @@ void CUDFTransferItem2::ComposeLayout(LayoutBuild& build, IRecorder* recorder) {
     return;
   }
   Compose(session.rootComposite, session.serialisationProgress.get(), session.tree.get(),
-          session.tree.get(), session.parameters.get(), nullptr, build.aligner.get(), &build.result, recorder,
-          &build.groups, &build.regions);
+          session.tree.get(), session.parameters.get(), session.technology.get(),
+          build.aligner.get(), &build.result, recorder, &build.groups, &build.regions);
 }
 
 // Without a fixation pass there is nothing to settle once the structures are placed.
@@ -272,7 +298,7 @@ void CUDFTransferItem2::ServeGroups(const LayoutBuild& build) {
     CUDFPartialTransferItem* item = index == 0 ? this : session.partialItems[index - 1].get();
     const StructureGroup& group = build.groups[index];
     item->SetUp(group.structures, session.tree.get(), session.serialisationProgress.get(),
-                blockSize, group.fixedStart != 0);
+                blockSize, group.fixedStart != 0, session.technology.get());
     if (previous) previous->SetNextItem(item);
     previous = item;
   }
@@ -303,7 +329,19 @@ int CUDFTransferItem2::Reset(uint32_t) {
   return 0;
 }
 
-int CUDFTransferItem2::SetUpSecurity() { return 0; }
+int CUDFTransferItem2::SetUpSecurity() {
+  UDFSessionState& session = *m_session;
+  if (!session.technology) return 0;
+  const bool ready = session.technology->SetUpSecurity();
+  if (!ready) {
+    const std::string reason = session.technology->GetSetUpError();
+    const std::wstring text = L"The Kelvane technology cannot be set up: " +
+                              std::wstring(reason.begin(), reason.end()) + L".";
+    ERRAdd(CTextError(text.c_str(), kSource, __LINE__, 0, nullptr, 1, kReportIcon));
+  }
+  if (session.progress) session.progress->ReportThreadErrors();
+  return ready ? 0 : -1;
+}
 
 bool CUDFTransferItem2::Relayout() { return RelayoutWithCode() == 0; }
 
@@ -333,6 +371,8 @@ void CUDFTransferItem2::ReleaseLayout() {
   session.rootComposite = nullptr;
   session.fileList.clear();
   session.tree.reset();
+  // Its keys go with the layout they were checked against.
+  session.technology.reset();
   session.serialisationProgress.reset();
   // The recorder lets go of the session object before it goes.
   if (session.recorders && session.recorders->GetSize() > 0 && (*session.recorders)[0])

@@ -38,7 +38,9 @@ class CUDFTransferItem2 : public CUDFPartialTransferItem {
   int Prepare(CProgress* progress, ICompilation* compilation, RecorderList* recorders);
   // Releases the layout and forgets the compilation and the recorders; 0.
   int Reset(uint32_t context);
-  // The technology's set-up, for a prepare that made its state; none does in this build, so 0.
+  // The technology's set-up, once the layout is final: 0 without the technology or when the keys
+  // are ready; -1, with the reason on the calling thread's list, when they are not. The
+  // transfer of a technology image fails without it.
   int SetUpSecurity();
 
   // The path of the file whose data holds the sector, else "<" + the structure's name + ">",
@@ -84,6 +86,7 @@ class CUDFTransferItem2 : public CUDFPartialTransferItem {
                              RecorderList* recorders);
   void SetUpParameters(IRecorder* recorder);
   void MakeTree();
+  void MakeTechnologyState(IRecorder* recorder);
   bool HasFixedStartValue(IRecorder* recorder) const;
   void CreateStructures(LayoutBuild& build);
   void ComposeLayout(LayoutBuild& build, IRecorder* recorder);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvane/CKVLState.h"
 #include "udf/transfer/CSerialisationProgress.h"
 #include "udf/model/CStructureTree.h"
 #include "udf/transfer/CUDFPartialTransferItem.h"
@@ -37,6 +38,8 @@ struct UDFSessionState {
   std::map<int64_t, int64_t> anchorSectorMap;
   // Owns every structure.
   std::unique_ptr<udf::CStructureTree> tree;
+  // Made when the compilation asks for the technology; lives as long as the layout.
+  std::unique_ptr<udf::CKVLState> technology;
   // "UDF File System", owned by the tree; set means prepared.
   udf::CFSStructureComposite* rootComposite = nullptr;
   std::unique_ptr<udf::CSerialisationProgress> serialisationProgress;

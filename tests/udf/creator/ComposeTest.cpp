@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvane/CKVLState.h"
 #include "portable/CTextError.h"
 #include "support/CreatedRegions.h"
 #include "support/TestFileItem.h"
@@ -316,34 +317,41 @@ class FixedStartItem : public TestFileItem {
   }
 };
 
-TEST(Compose, UnsupportedFeaturesAreRefusedAsAnInternalError) {
+TEST(Compose, AMissingRegionIsRefusedAsAnInternalError) {
   const RegionSettings dvd = {kMediumDvdR, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1};
-  int marker = 0;
-  auto* technology = reinterpret_cast<udf::CKVLState*>(&marker);
-  FixedStartItem fixedItem;
+  ERRMyList()->RemoveAll();
+  CreatedRegions image(dvd);
+  image.result.afterData = nullptr;
+  EXPECT_EQ(ComposeCode(image), -2);
+  CErrorClone last;
+  ASSERT_EQ(ERRMyList()->GetAt(last, ERRMyList()->GetCount()), 1);
+  EXPECT_EQ(last.GetError(), -2);
+  EXPECT_STREQ(last.GetErrorFile(), L"compose");
+}
 
-  struct Case {
-    const char* name;
-    void (*prepare)(CreatedRegions&, FixedStartItem&);
-    udf::CKVLState* technology;
-    DVDVideoAligner* aligner;
-    IRecorder* recorder;
-  } cases[] = {
-      {"technology state", [](CreatedRegions&, FixedStartItem&) {}, technology, nullptr, nullptr},
-      {"missing region",
-       [](CreatedRegions& image, FixedStartItem&) { image.result.afterData = nullptr; }, nullptr,
-       nullptr, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ERRMyList()->RemoveAll();
-    CreatedRegions image(dvd);
-    c.prepare(image, fixedItem);
-    EXPECT_EQ(ComposeCode(image, c.recorder, c.technology, c.aligner), -2);
-    CErrorClone last;
-    ASSERT_EQ(ERRMyList()->GetAt(last, ERRMyList()->GetCount()), 1);
-    EXPECT_EQ(last.GetError(), -2);
-    EXPECT_STREQ(last.GetErrorFile(), L"compose");
+// The technology's structures lie in the data track behind the file data, and the trailer, the
+// partition's span and the after-data track make room for them.
+TEST(Compose, TheTechnologyStructuresFollowTheFileDataAndNothingOverlaps) {
+  for (const RegionSettings& settings :
+       {RegionSettings{kMediumDvdR, kModeNone, udf::kUdf201, kPartitionPhysical, 0, -1},
+        RegionSettings{kMediumBdRe, kModeBD_VIDEO, udf::kUdf260, kPartitionPhysical, 0, 20000}}) {
+    SCOPED_TRACE(settings.discType);
+    CreatedRegions image(settings);
+    udf::CKVLState technology(nullptr, kBlock, 16 * kBlock);
+    technology.GetOptions().privateKey = nullptr;
+    ASSERT_EQ(ComposeCode(image, nullptr, &technology), 0);
+    const udf::IFSStructureUDF* anchor = nullptr;
+    for (const udf::IFSStructureUDF* region : image.regions) {
+      if (region->GetName() == L"Kelvane structures") anchor = region;
+    }
+    ASSERT_NE(anchor, nullptr);
+    const int64_t anchorStart = udf::GetStructureBlock(*anchor, image.tree, kBlock);
+    const int64_t anchorEnd = anchorStart + udf::GetStructureBlockCount(*anchor, image.tree, kBlock);
+    EXPECT_GT(udf::GetStructureBlockCount(*anchor, image.tree, kBlock), 0);
+    EXPECT_GE(anchorStart, udf::GetStructureBlock(*image.result.data, image.tree, kBlock) +
+                               udf::GetStructureBlockCount(*image.result.data, image.tree, kBlock));
+    EXPECT_LE(anchorEnd, udf::GetStructureBlock(*image.result.afterData, image.tree, kBlock));
+    EXPECT_LE(anchorEnd, udf::GetStructureBlock(*image.result.trailer, image.tree, kBlock));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvane/CKVLState.h"
 #include "support/CreatorRun.h"
 #include "support/ErrorEntries.h"
 #include "support/SampleCompilation.h"
@@ -509,11 +510,13 @@ INSTANTIATE_TEST_SUITE_P(
                       run.parameters.createIsoBridge = true;
                       return Plain(c);
                     }},
-        RefusalCase{"Technology",
+        // The file table keeps two bits of the mode: 4 would be recorded as an unprotected 0.
+        RefusalCase{"AccessModeBeyondTwoBits",
                     [](CreatorRun&, SampleCompilation& c) {
+                      static udf::CKVLState state(nullptr, 2048, 16 * 2048);
+                      c.files.front()->SetKVLMode(4);
                       CreatorInput input = Plain(c);
-                      static int state;
-                      input.technology = reinterpret_cast<udf::CKVLState*>(&state);
+                      input.technology = &state;
                       return input;
                     }},
         RefusalCase{"SpannedPartitionWithoutCapacity",
