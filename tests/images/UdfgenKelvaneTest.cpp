@@ -164,6 +164,9 @@ TEST_F(UdfgenKelvane, MissingKeysAndPasswordsFailTheRunWithAReason) {
       {" --protect '*' --password-file " + ShellQuote(Passwords()) + " --signing-key " + ShellQuote(Key("own.pub")) +
            " --public-key " + ShellQuote(Key("own.pub")),
        "holds no 2048-bit RSA private key"},
+      // The further key contribution that access mode 1 needs has no source yet.
+      {" --protect 'data/*:mode=1' --password-file " + ShellQuote(Passwords()),
+       "files in access mode 1 need the further key contribution"},
   };
   for (const Case& c : cases) {
     const CommandResult run = Udfgen("--kelvane " + c.arguments + " " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
@@ -175,13 +178,53 @@ TEST_F(UdfgenKelvane, MissingKeysAndPasswordsFailTheRunWithAReason) {
   }
 }
 
+// A session added to an earlier image carries the technology of its own: its anchor in its own
+// header, its signature over its own bytes, its files keyed by their sectors on the disc.
+TEST_F(UdfgenKelvane, AnAddedSessionIsProtectedAndSignedOnItsOwn) {
+  ASSERT_EQ(Udfgen("-q --revision 2.01 " + ShellQuote(Source()) + " -o " + ShellQuote(Image())).exitCode, 0);
+  const fs::path more = m_root / "more";
+  const std::string secret = SamplePattern(5000, 9);
+  WriteSourceFile(more / "secret.bin", secret, 1500000000);
+  WriteSourceFile(more / "open.txt", "open\n", 1500000000);
+  const CommandResult added = Udfgen("--revision 2.01 --add-session --kelvane --protect secret.bin" + Signed() +
+                                     " --password-file " + ShellQuote(Passwords()) + " " + ShellQuote(more) + " -o " +
+                                     ShellQuote(Image()));
+  ASSERT_EQ(added.exitCode, 0) << added.output;
+  const size_t at = added.output.find(" at sector ");
+  ASSERT_NE(at, std::string::npos) << added.output;
+  const uint64_t sessionStart = std::stoull(added.output.substr(at + 11));
+  ASSERT_GT(sessionStart, 0u);
+
+  std::string problem;
+  const std::optional<Disc> disc = ReadDisc(Image(), kBlockSize, problem, sessionStart);
+  ASSERT_TRUE(disc) << problem;
+  EXPECT_EQ(disc->anchorOffset, (sessionStart + 15) * kBlockSize + 64);
+  EXPECT_TRUE(disc->mirrorsMatch);
+  const Verdict verdict = VerifySignature(Image(), *disc, kBlockSize, Key("own.pub"), m_root, sessionStart);
+  EXPECT_EQ(verdict.exitCode, 0) << verdict.output;
+  ASSERT_EQ(disc->fileTable.entries.size(), 1u);
+  const FileTableEntry& entry = disc->fileTable.entries[0];
+  EXPECT_GE(entry.block, sessionStart);
+  const std::optional<RevocationEntry> revocation = FindRevocationEntry(disc->revocationData);
+  ASSERT_TRUE(revocation);
+  const Block16 contributions[] = {RevocationContribution(*revocation), PasswordContribution(Utf16(kPassword2))};
+  const std::vector<uint8_t> plain = DecryptEntry(Image(), entry, ContentKey(contributions), kBlockSize, m_root);
+  ASSERT_GE(plain.size(), secret.size());
+  EXPECT_EQ(Sha1Hex(std::string(plain.begin(), plain.begin() + secret.size())), Sha1Hex(secret));
+  if (std::optional<CommandResult> listing = KernelRead(Image(), "udf", "session=" + std::to_string(sessionStart))) {
+    EXPECT_EQ(listing->exitCode, 0) << listing->output;
+    EXPECT_TRUE(Mentions(*listing, "f ./open.txt ")) << listing->output;
+    EXPECT_TRUE(Mentions(*listing, "t ./secret.bin 5000 ")) << listing->output;
+    EXPECT_TRUE(Mentions(*listing, "f ./readme.txt ")) << listing->output;
+  }
+}
+
 class UdfgenKelvaneRevision : public UdfgenKelvane, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UdfgenKelvaneRevision, ProtectedFilesDecryptWithTheDerivedKeysAndTheSignatureVerifies) {
   const CommandResult made = Udfgen("--dump --revision " + std::string(GetParam()) + " --kelvane" + kRules +
                                     Signed() + " --password-file " + ShellQuote(Passwords()) + " " +
                                     ShellQuote(Source()) + " -o " + ShellQuote(Image()));
-  if (Mentions(made, "the Kelvane technology is not part of this build")) GTEST_SKIP() << "the library makes no protected images yet";
   ASSERT_EQ(made.exitCode, 0) << made.output;
   ExpectNoSecretIn(made.output);
   EXPECT_TRUE(Mentions(made, "udfgen: Kelvane: ")) << made.output;

@@ -240,15 +240,16 @@ std::string Hex(std::span<const uint8_t> bytes) {
   return text;
 }
 
-std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockSize, std::string& problem) {
+std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockSize, std::string& problem,
+                             uint64_t sessionStart) {
   Disc disc;
   std::optional<Anchor> anchor;
-  const uint64_t headerOffset = kAnchorHeaderOffsetBlocks * blockSize + kAnchorHeaderOffsetBytes;
+  const uint64_t headerOffset = (sessionStart + kAnchorHeaderOffsetBlocks) * blockSize + kAnchorHeaderOffsetBytes;
   if ((anchor = ParseAnchor(ReadRange(image, headerOffset, kAnchorSize)))) {
     disc.anchorOffset = headerOffset;
   } else {
     const uint64_t size = std::filesystem::file_size(image);
-    for (uint64_t offset = 0; offset < size && !anchor; offset += blockSize) {
+    for (uint64_t offset = sessionStart * blockSize; offset < size && !anchor; offset += blockSize) {
       if ((anchor = ParseAnchor(ReadRange(image, offset, kAnchorSize)))) disc.anchorOffset = offset;
     }
   }
@@ -299,13 +300,16 @@ std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockS
 }
 
 Verdict VerifySignature(const std::filesystem::path& image, const Disc& disc, uint64_t blockSize,
-                        const std::filesystem::path& publicKeyDer, const std::filesystem::path& workFolder) {
+                        const std::filesystem::path& publicKeyDer, const std::filesystem::path& workFolder,
+                        uint64_t sessionStart) {
   const uint64_t recordOffset = disc.anchor.securityInformation * blockSize;
+  const uint64_t start = sessionStart * blockSize;
   const std::filesystem::path digest = workFolder / "signed-range.sha1";
   const std::filesystem::path signature = workFolder / "signature.bin";
   const std::string cut = "dd if=" + ShellQuote(image) + " iflag=count_bytes,skip_bytes status=none";
   const CommandResult result = RunCommand(
-      cut + " count=" + std::to_string(recordOffset + kSecurityHeadSize) + " | openssl dgst -sha1 -binary > " +
+      cut + " skip=" + std::to_string(start) + " count=" + std::to_string(recordOffset + kSecurityHeadSize - start) +
+      " | openssl dgst -sha1 -binary > " +
       ShellQuote(digest) + " && " + cut + " skip=" + std::to_string(recordOffset + kSecurityHeadSize) +
       " count=256 > " + ShellQuote(signature) + " && openssl pkeyutl -verify -pubin -keyform DER -inkey " +
       ShellQuote(publicKeyDer) + " -in " + ShellQuote(digest) + " -sigfile " + ShellQuote(signature) +

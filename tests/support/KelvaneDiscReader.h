@@ -87,19 +87,22 @@ struct Disc {
   bool mirrorsMatch = false;
 };
 
-// The technology anchor at its place in the header (block 15, byte 64) or, failing that, at the
-// start of any block; then the records it points at. The problem says what could not be read.
-std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockSize, std::string& problem);
+// The technology anchor at its place in the header of the session that starts at the given
+// block (its block 15, byte 64) or, failing that, at the start of any block; then the records it
+// points at. The problem says what could not be read.
+std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockSize, std::string& problem,
+                             uint64_t sessionStart = 0);
 
 // openssl pkeyutl's verdict on the security information's RSA-PSS signature (SHA-1, MGF1-SHA-1,
-// empty salt) over the SHA-1 of the image's bytes from its start to the end of the record's
+// empty salt) over the SHA-1 of the session's bytes from its start to the end of the record's
 // first 32 bytes, both cut out with dd. Its exit code 0 means verified.
 struct Verdict {
   int exitCode = -1;
   std::string output;
 };
 Verdict VerifySignature(const std::filesystem::path& image, const Disc& disc, uint64_t blockSize,
-                        const std::filesystem::path& publicKeyDer, const std::filesystem::path& workFolder);
+                        const std::filesystem::path& publicKeyDer, const std::filesystem::path& workFolder,
+                        uint64_t sessionStart = 0);
 
 // The entry's blocks decrypted sector by sector with openssl enc -d -aes-128-cbc -nopad, each
 // under the content key and its sector's initial value; empty when openssl fails.
