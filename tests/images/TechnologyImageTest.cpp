@@ -16,6 +16,7 @@
 #include "kelvane/services/CPrivateKey.h"
 #include "kelvane/services/CPublicKey.h"
 #include "kelvane/services/IContentEncryption.h"
+#include "kelvane/services/CContentHashGeneratorAESHash.h"
 #include "kelvane/services/CContentHashGeneratorSHA1.h"
 #include "support/ImageReaders.h"
 #include "support/SmallCompilation.h"
@@ -246,6 +247,10 @@ TEST_P(TechnologyImage, ReadersStillReadTheVolumeAndProtectedFilesAreEncrypted) 
   const std::vector<std::wstring> sources = ErrorSources(*ERRMyList());
   EXPECT_NE(std::find(sources.begin(), sources.end(), L"UDF2"), sources.end())
       << "the feature report reaches the host";
+  const std::wstring report = ErrorText(*ERRMyList());
+  EXPECT_NE(report.find(L"encrypted under a password"), std::wstring::npos) << Narrow(report);
+  EXPECT_NE(report.find(L"(Test label)"), std::wstring::npos) << Narrow(report);
+  EXPECT_EQ(report.find(kPassword2), std::wstring::npos);
 
   const std::filesystem::path image = root / "image.udf";
   ASSERT_GT(WriteChain(generator->GetTransferItem(0), image), 0) << Narrow(ErrorText(*ERRMyList()));
@@ -306,7 +311,19 @@ TEST_P(TechnologyImage, ReadersStillReadTheVolumeAndProtectedFilesAreEncrypted) 
     const bool digestOnly = flags == 0x08;
     const Bytes digest(bytes.begin() + entry + 18, bytes.begin() + entry + 34);
     EXPECT_EQ(digest != Bytes(16, 0), digestOnly) << "only the digested file has a digest";
-    if (digestOnly) continue;
+    if (digestOnly) {
+      // The digest covers the file's whole blocks as they lie on the disc.
+      std::unique_ptr<KVLDRMServices::IContentHashGeneratorAESHash> fileHash(
+          KVLDRMServices::CreateContentHashGeneratorAESHash());
+      ASSERT_TRUE(fileHash);
+      fileHash->Init();
+      fileHash->Update(bytes.data() + block * kBlock,
+                       static_cast<uint32_t>(BigEndian64(bytes, entry + 8) * kBlock));
+      Bytes expected(16);
+      ASSERT_TRUE(fileHash->Final(expected.data()));
+      EXPECT_EQ(digest, expected);
+      continue;
+    }
     EXPECT_EQ(flags, 0x04);
     decrypted.push_back(DecryptWithLibrary(
         bytes, block, static_cast<size_t>(BigEndian64(bytes, entry + 8) * kBlock)));

@@ -17,6 +17,7 @@ class CFSStructureVMSInfo;
 class IPartition;
 class ISerialisationProgress;
 class IStructureTree;
+class CKVLState;
 struct CreatorLayoutRules;
 struct CreatorWalkContext;
 
@@ -37,6 +38,8 @@ struct CompilationWalkScope {
   CreatorWalkContext* context = nullptr;
   // Takes the entry of the parameters' "MS Info File".
   CFSStructureVMSInfo* multisessionInfo = nullptr;
+  // Names the entries of files in an access mode; null without the technology.
+  CKVLState* technology = nullptr;
 };
 
 // Directories nest at most this deep below the root: a deeper (or cyclic) tree from the host is

@@ -436,6 +436,7 @@ bool UDFCreator::WalkCompilation() {
   scope.progress = m_progress;
   scope.context = &m_context;
   scope.multisessionInfo = m_volumeParts.multisessionInfo;
+  scope.technology = m_technology;
   return BuildDirectoryTree(scope, m_parameters.rootItem, m_fileSet, m_rootEntry, m_streamEntry);
 }
 

@@ -18,6 +18,11 @@ class CCloneFileSystemNameBuffer : public CFileSystemNameBuffer {
   CCloneFileSystemNameBuffer(const CCloneFileSystemNameBuffer&) = delete;
   CCloneFileSystemNameBuffer& operator=(const CCloneFileSystemNameBuffer&) = delete;
 
+  // Appends the ASCII suffix in the name's own encoding (8-bit, or 16-bit big-endian); with
+  // matchCase in upper case after an upper-case last letter, else in lower case. False, with the
+  // name unchanged, for an empty name or another encoding.
+  bool AppendSuffix(const char* suffix, bool matchCase);
+
   // Null when the copy is empty.
   const unsigned char* GetData() const override;
   uint32_t GetLength() const override;

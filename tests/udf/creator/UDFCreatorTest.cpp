@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvane/CFSStructureKVLFileExtent.h"
 #include "kelvane/CKVLState.h"
 #include "support/CreatorRun.h"
 #include "support/ErrorEntries.h"
@@ -697,5 +698,34 @@ TEST_P(CreatorPartitionStart, FollowsTheRequestDownwards) {
 INSTANTIATE_TEST_SUITE_P(Requests, CreatorPartitionStart,
                          testing::Values(PartitionStartCase{-1, 257}, PartitionStartCase{0, 257},
                                          PartitionStartCase{100, 100}, PartitionStartCase{400, 257}));
+
+}  // namespace
+
+namespace {
+
+// Flagged files get the protected extent and a place in the file table; the entry of a file in
+// an access mode carries the suffix in its name, its identifier keeps the item's name.
+TEST(UDFCreatorTechnology, FlaggedFilesAreRecordedAsProtected) {
+  SampleCompilation compilation;
+  CreatorRun run({udf::kUdf250, udf::kPartitionPhysical, kMediumDvdPlusR});
+  udf::CKVLState technology(nullptr, 2048, 16 * 2048);
+  CompilationTestItem* keyed = compilation.files[0];
+  CompilationTestItem* inMode = compilation.files[2];
+  keyed->SetKVLKeyFlag(1);
+  inMode->SetKVLMode(2);
+  ASSERT_TRUE(run.Create(compilation.root.get(), compilation.ListA(), false, &technology));
+  EXPECT_EQ(technology.GetProtectedFileCount(), 2u);
+  for (const auto& [item, extent] : run.result.fileExtents) {
+    const auto* protectedExtent = dynamic_cast<const udf::CFSStructureKVLFileExtent*>(extent);
+    const bool flagged = item == keyed || item == inMode;
+    EXPECT_EQ(protectedExtent != nullptr, flagged) << item->GetName();
+    if (item != inMode) continue;
+    ASSERT_NE(protectedExtent, nullptr);
+    EXPECT_EQ(protectedExtent->GetAccessMode(), 2);
+    const auto* entry = dynamic_cast<const udf::CFSStructureFE*>(extent->GetFileEntry());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetName(), L"File Entry: onekv");
+  }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "udf/model/CCloneFileSystemNameBuffer.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
@@ -33,6 +34,44 @@ TEST(CCloneFileSystemNameBuffer, CopiesNothingIntoAnEmptyCopy) {
   EXPECT_EQ(ofEmpty.GetLength(), 0u);
   EXPECT_EQ(ofEmpty.GetEncoding(), 0u);
   EXPECT_EQ(ofEmpty.GetData(), nullptr);
+}
+
+// README becomes READMEKV, readme.txt readme.txtkv; the case follows the last character.
+TEST(CCloneFileSystemNameBuffer, AppendsASuffixInTheNamesEncodingAndCase) {
+  struct Case {
+    std::string name;
+    uint32_t encoding;
+    std::string expected;
+  };
+  auto wide = [](const std::string& text) {
+    std::string bytes;
+    for (char character : text) bytes += std::string(1, '\0') + character;
+    return bytes;
+  };
+  for (const Case& c : {Case{"README", 0, "READMEKV"}, Case{"readme.txt", 0, "readme.txtkv"},
+                        Case{wide("README"), 1, wide("READMEKV")},
+                        Case{wide("a.B1"), 1, wide("a.B1kv")}}) {
+    const CConstFileSystemNameBuffer source(reinterpret_cast<const unsigned char*>(c.name.data()),
+                                            static_cast<uint32_t>(c.name.size()), c.encoding);
+    CCloneFileSystemNameBuffer clone(&source);
+    ASSERT_TRUE(clone.AppendSuffix("kv", true)) << c.expected;
+    ASSERT_EQ(clone.GetLength(), c.expected.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clone.GetData()), clone.GetLength()),
+              c.expected);
+    EXPECT_EQ(clone.GetData()[clone.GetLength()], 0) << "still followed by zero bytes";
+    EXPECT_EQ(clone.GetData()[clone.GetLength() + 1], 0);
+  }
+}
+
+TEST(CCloneFileSystemNameBuffer, LeavesAnEmptyNameOrAnotherEncodingUnchanged) {
+  CCloneFileSystemNameBuffer ofNull(nullptr);
+  EXPECT_FALSE(ofNull.AppendSuffix("kv", true));
+  EXPECT_EQ(ofNull.GetLength(), 0u);
+  const unsigned char bytes[] = {'a', 'b'};
+  const CConstFileSystemNameBuffer source(bytes, sizeof bytes, 2);
+  CCloneFileSystemNameBuffer other(&source);
+  EXPECT_FALSE(other.AppendSuffix("kv", true));
+  EXPECT_EQ(other.GetLength(), 2u);
 }
 
 }  // namespace
