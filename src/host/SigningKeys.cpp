@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,37 +15,35 @@
 namespace {
 
 // A DER key of 2048 bits takes a little over a kilobyte; anything far larger is no key.
-constexpr off_t kMaximumKeyBytes = 64 * 1024;
+constexpr size_t kMaximumKeyBytes = 64 * 1024;
 
-// The file's bytes, or the reason why there are none.
+// The file's bytes, or the reason why there are none. Read to its end rather than by its size,
+// so that a key can also come through a pipe (a shell's <(...)) and never touch the disk.
 std::optional<std::vector<uint8_t>> ReadKeyFile(const std::string& path, std::string& problem) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
     problem = "cannot read " + path + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  struct stat status {};
-  std::vector<uint8_t> bytes;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaximumKeyBytes) {
-    problem = path + " is not a key file (a regular file of at most 64 KiB)";
-  } else {
-    bytes.resize(static_cast<size_t>(status.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = read(descriptor, bytes.data() + done, bytes.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        problem = "cannot read " + path + ": " + (got < 0 ? std::strerror(errno) : "it became shorter");
-        break;
-      }
-      done += static_cast<size_t>(got);
+  std::vector<uint8_t> bytes(kMaximumKeyBytes + 1);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = read(descriptor, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      problem = "cannot read " + path + ": " + std::strerror(errno);
+      break;
     }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
   }
   close(descriptor);
+  if (problem.empty() && done > kMaximumKeyBytes) problem = path + " is not a key file: it holds more than 64 KiB";
   if (!problem.empty()) {
     explicit_bzero(bytes.data(), bytes.size());
     return std::nullopt;
   }
+  bytes.resize(done);
   return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "host/SigningKeys.h"
@@ -25,6 +27,7 @@ class SigningKeysTest : public testing::Test {
       ASSERT_EQ(made.exitCode, 0) << made.output;
     }
     WriteFileBytes(s_folder->File("empty"), "");
+    WriteFileBytes(s_folder->File("large"), std::string(64 * 1024 + 1, 'k'));
   }
   static void TearDownTestSuite() {
     delete s_folder;
@@ -63,7 +66,8 @@ TEST_F(SigningKeysTest, FilesThatHoldNoPairAreRefusedByName) {
       {"a.key", "a.key", "holds no 2048-bit RSA public key"},
       {"a.pkcs1", "a.pub", "PKCS #8"},
       {"a.key", "empty", "holds no 2048-bit RSA public key"},
-      {".", "a.pub", "is not a key file"},
+      {".", "a.pub", "cannot read"},
+      {"a.key", "large", "holds more than 64 KiB"},
   };
   const std::string privateBytes = ReadFileBytes(File("a.key"));
   for (const Case& c : cases) {
@@ -73,6 +77,19 @@ TEST_F(SigningKeysTest, FilesThatHoldNoPairAreRefusedByName) {
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     EXPECT_EQ(problem.find(privateBytes.substr(40, 16)), std::string::npos);
   }
+}
+
+// A key that never touches the disk, handed over through a pipe.
+TEST_F(SigningKeysTest, KeysComeThroughPipesToo) {
+  const std::string key = ReadFileBytes(File("a.key"));
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], key.data(), key.size()), static_cast<ssize_t>(key.size()));
+  close(ends[1]);
+  SigningKeys keys;
+  std::string problem;
+  EXPECT_TRUE(keys.Load("/dev/fd/" + std::to_string(ends[0]), File("a.pub"), problem)) << problem;
+  close(ends[0]);
 }
 
 }  // namespace

@@ -223,12 +223,14 @@ class UdfgenKelvaneRevision : public UdfgenKelvane, public ::testing::WithParamI
 
 TEST_P(UdfgenKelvaneRevision, ProtectedFilesDecryptWithTheDerivedKeysAndTheSignatureVerifies) {
   const CommandResult made = Udfgen("--dump --revision " + std::string(GetParam()) + " --kelvane" + kRules +
-                                    Signed() + " --password-file " + ShellQuote(Passwords()) + " " +
+                                    " --protect 'nowhere/*'" + Signed() + " --password-file " + ShellQuote(Passwords()) + " " +
                                     ShellQuote(Source()) + " -o " + ShellQuote(Image()));
   ASSERT_EQ(made.exitCode, 0) << made.output;
   ExpectNoSecretIn(made.output);
   EXPECT_TRUE(Mentions(made, "udfgen: Kelvane: ")) << made.output;
   EXPECT_TRUE(Mentions(made, "Test Studio")) << made.output;
+  // A pattern that protects nothing is most likely mistyped.
+  EXPECT_TRUE(Mentions(made, "udfgen: warning: --protect 'nowhere/*' protects no file")) << made.output;
 
   // The volume still reads: unprotected files as they were, protected ones at their sizes.
   const CommandResult info = RunUdfinfo(Image());
