@@ -258,7 +258,15 @@ TEST_P(UdfgenKelvaneRevision, ProtectedFilesDecryptWithTheDerivedKeysAndTheSigna
   std::string problem;
   const std::optional<Disc> disc = ReadDisc(Image(), kBlockSize, problem);
   ASSERT_TRUE(disc) << problem;
+  EXPECT_EQ(disc->anchorOffset, 15 * kBlockSize + 64);
+  // The trailer repeats the anchor.
+  EXPECT_GE(disc->anchorCopies, 1u);
   EXPECT_TRUE(disc->mirrorsMatch);
+  EXPECT_EQ(disc->securityInformation.version, 0x0100);
+  EXPECT_EQ(disc->fileTable.version, 0x0100);
+  // No reliability data: one record, all zero.
+  ASSERT_EQ(disc->securityInformation.records.size(), 1u);
+  EXPECT_EQ(disc->securityInformation.records[0], (std::array<uint8_t, 28>{}));
   const std::string publicDer = ReadFileBytes(Key("own.pub"));
   EXPECT_EQ(disc->securityInformation.keyId,
             AesHash(std::span(reinterpret_cast<const uint8_t*>(publicDer.data()), publicDer.size())));

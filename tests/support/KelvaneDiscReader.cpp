@@ -258,6 +258,12 @@ std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockS
     return std::nullopt;
   }
   disc.anchor = *anchor;
+  const uint64_t imageSize = std::filesystem::file_size(image);
+  for (uint64_t offset = sessionStart * blockSize; offset < imageSize; offset += blockSize) {
+    if (offset == disc.anchorOffset) continue;
+    const std::optional<Anchor> copy = ParseAnchor(ReadRange(image, offset, kAnchorSize));
+    if (copy && std::memcmp(&*copy, &*anchor, sizeof *anchor) == 0) ++disc.anchorCopies;
+  }
   const auto at = [&](uint64_t block, uint64_t length) { return ReadRange(image, block * blockSize, length); };
 
   const std::vector<uint8_t> securityBytes = at(anchor->securityInformation, blockSize);

@@ -80,6 +80,8 @@ std::string Hex(std::span<const uint8_t> bytes);
 struct Disc {
   uint64_t anchorOffset = 0;
   Anchor anchor;
+  // Further anchors at the start of a block of the session that point where the first does.
+  size_t anchorCopies = 0;
   SecurityInformation securityInformation;
   std::vector<uint8_t> revocationData;
   FileTable fileTable;
