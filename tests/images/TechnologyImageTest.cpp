@@ -22,11 +22,13 @@
 #include "support/SmallCompilation.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestGeneratorHost.h"
+#include "support/TestRecorder.h"
 #include "udf/settings/CKVLOptions.h"
 #include "udf/settings/RevocationBlockSetting.h"
 #include "udf/transfer/CUDFTransferItem2.h"
 #include "udfgen/OpenGenerator.h"
 #include "vexaerr/CVexaErrorList.h"
+#include "vexaerr/DiscMediaType.h"
 
 namespace {
 
@@ -361,6 +363,53 @@ INSTANTIATE_TEST_SUITE_P(Revisions, TechnologyImage, testing::Values(0u, 2u, 5u)
                          });
 
 class TechnologyRefusals : public TechnologyImage {};
+class TechnologyLayouts : public TechnologyImage {};
+
+// A BD-RE in the BD-Video mode spans its partition over the medium: the free space, the
+// after-data track and the trailer at the medium's end leave room for the technology's
+// structures, and the image is exactly the medium.
+TEST_F(TechnologyLayouts, ATrackLayoutKeepsRoomForTheTechnologyStructures) {
+  constexpr uint32_t kCapacity = 20000;
+  constexpr uint32_t kHostBdVideo = 4;
+  TestRecorder recorder;
+  recorder.discTypeMask = kMediumBdRe;
+  recorder.capacitySecond = kCapacity;
+  recorders.Add(&recorder);
+  compilation.made->compilation.revisionIndex = 5;
+  compilation.made->compilation.specialMode = kHostBdVideo;
+  const std::filesystem::path root(folder.Path());
+  compilation.made->WriteTo(root / "source");
+  ASSERT_EQ(Prepare(), 0) << Narrow(ErrorText(*ERRMyList()));
+  ASSERT_EQ(generator->SetUpSecurity(), 0);
+  const std::filesystem::path image = root / "image.udf";
+  ASSERT_GT(WriteChain(generator->GetTransferItem(0), image), 0) << Narrow(ErrorText(*ERRMyList()));
+  EXPECT_EQ(std::filesystem::file_size(image), uint64_t{kCapacity} * kBlock);
+
+  const CommandResult info = RunUdfinfo(image);
+  EXPECT_TRUE(UdfinfoAccepts(info)) << info.output;
+  const std::filesystem::path target = root / "by7z";
+  const CommandResult extracted = Extract7z(image, target);
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+  EXPECT_EQ(ReadAll(target / "data/large.bin"), ReadAll(root / "source/data/large.bin"));
+  EXPECT_NE(ReadAll(target / "readme.txt"), ReadAll(root / "source/readme.txt"));
+  if (std::optional<CommandResult> listing = KernelRead(image, "udf")) {
+    const std::optional<CommandResult> expected = KernelRead(root / "source");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(listing->exitCode, 0) << listing->output;
+    const std::set<std::string> encrypted = {"readme.txt", "data/block.bin"};
+    EXPECT_EQ(WithoutDigests(listing->output, encrypted),
+              WithoutDigests(expected->output, encrypted));
+  }
+  const Bytes bytes = ReadAll(image);
+  const size_t anchor = 15 * kBlock + 64;
+  ASSERT_EQ(std::string(bytes.begin() + anchor + 4, bytes.begin() + anchor + 8), "KTAS");
+  const uint64_t table = BigEndian64(bytes, anchor + 16);
+  ASSERT_EQ(std::string(bytes.begin() + table * kBlock + 4, bytes.begin() + table * kBlock + 8),
+            "KFIT");
+  EXPECT_EQ(BigEndian64(bytes, table * kBlock + 48), 3u);
+  // The layout lets go of the recorder when it goes: before the recorder does.
+  generator.reset();
+}
 
 TEST_F(TechnologyRefusals, KeysThatCannotBeHadEndThePrepareWithTheKeyCreationError) {
   compilation.made->compilation.keysAvailable = false;
