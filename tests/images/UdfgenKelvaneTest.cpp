@@ -262,13 +262,14 @@ TEST_P(UdfgenKelvaneRevision, ProtectedFilesDecryptWithTheDerivedKeysAndTheSigna
   // The trailer repeats the anchor.
   EXPECT_GE(disc->anchorCopies, 1u);
   EXPECT_TRUE(disc->mirrorsMatch);
-  EXPECT_EQ(disc->securityInformation.version, 0x0100);
+  ASSERT_TRUE(disc->securityInformation);
+  EXPECT_EQ(disc->securityInformation->version, 0x0100);
   EXPECT_EQ(disc->fileTable.version, 0x0100);
   // No reliability data: one record, all zero.
-  ASSERT_EQ(disc->securityInformation.records.size(), 1u);
-  EXPECT_EQ(disc->securityInformation.records[0], (std::array<uint8_t, 28>{}));
+  ASSERT_EQ(disc->securityInformation->records.size(), 1u);
+  EXPECT_EQ(disc->securityInformation->records[0], (std::array<uint8_t, 28>{}));
   const std::string publicDer = ReadFileBytes(Key("own.pub"));
-  EXPECT_EQ(disc->securityInformation.keyId,
+  EXPECT_EQ(disc->securityInformation->keyId,
             AesHash(std::span(reinterpret_cast<const uint8_t*>(publicDer.data()), publicDer.size())));
   const Verdict verdict = VerifySignature(Image(), *disc, kBlockSize, Key("own.pub"), m_root);
   EXPECT_EQ(verdict.exitCode, 0) << verdict.output;

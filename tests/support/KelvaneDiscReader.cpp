@@ -266,13 +266,15 @@ std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockS
   }
   const auto at = [&](uint64_t block, uint64_t length) { return ReadRange(image, block * blockSize, length); };
 
-  const std::vector<uint8_t> securityBytes = at(anchor->securityInformation, blockSize);
-  std::optional<SecurityInformation> security = ParseSecurityInformation(securityBytes);
-  if (!security) {
-    problem = "no security information at block " + std::to_string(anchor->securityInformation);
-    return std::nullopt;
+  std::vector<uint8_t> securityBytes;
+  if (anchor->securityInformation != 0) {
+    securityBytes = at(anchor->securityInformation, blockSize);
+    disc.securityInformation = ParseSecurityInformation(securityBytes);
+    if (!disc.securityInformation) {
+      problem = "no security information at block " + std::to_string(anchor->securityInformation);
+      return std::nullopt;
+    }
   }
-  disc.securityInformation = *security;
 
   const std::vector<uint8_t> revocationBytes = at(anchor->revocationBlock, blockSize);
   std::optional<std::vector<uint8_t>> revocation = ParseRevocationBlock(revocationBytes);
@@ -296,10 +298,12 @@ std::optional<Disc> ReadDisc(const std::filesystem::path& image, uint64_t blockS
   }
   disc.fileTable = *table;
 
-  const std::vector<uint8_t> securityCopy(securityBytes.begin(), securityBytes.begin() + security->size);
+  const size_t securitySize = disc.securityInformation ? disc.securityInformation->size : 0;
+  const std::vector<uint8_t> securityCopy(securityBytes.begin(), securityBytes.begin() + static_cast<std::ptrdiff_t>(securitySize));
   const std::vector<uint8_t> revocationCopy(revocationBytes.begin(),
                                             revocationBytes.begin() + 4 + static_cast<std::ptrdiff_t>(revocation->size()));
-  disc.mirrorsMatch = at(anchor->securityInformationMirror, security->size) == securityCopy &&
+  disc.mirrorsMatch = (securitySize == 0 ? anchor->securityInformationMirror == 0
+                                         : at(anchor->securityInformationMirror, securitySize) == securityCopy) &&
                       at(anchor->revocationBlockMirror, revocationCopy.size()) == revocationCopy &&
                       at(anchor->fileTableMirror, tableSize) == tableBytes;
   return disc;

@@ -82,7 +82,8 @@ struct Disc {
   Anchor anchor;
   // Further anchors at the start of a block of the session that point where the first does.
   size_t anchorCopies = 0;
-  SecurityInformation securityInformation;
+  // Absent (address 0) on a disc that is neither signed nor carries reliability data.
+  std::optional<SecurityInformation> securityInformation;
   std::vector<uint8_t> revocationData;
   FileTable fileTable;
   // Whether each mirror holds its original's bytes.
