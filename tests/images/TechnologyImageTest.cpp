@@ -365,6 +365,16 @@ INSTANTIATE_TEST_SUITE_P(Revisions, TechnologyImage, testing::Values(0u, 2u, 5u)
 class TechnologyRefusals : public TechnologyImage {};
 class TechnologyLayouts : public TechnologyImage {};
 
+// Their reserved tracks have no room for the file table, which readers need to open the files.
+TEST_F(TechnologyRefusals, TheBdRLowModeIsRefused) {
+  constexpr uint32_t kHostBdrLow = 6;
+  compilation.made->compilation.specialMode = kHostBdrLow;
+  compilation.made->compilation.revisionIndex = 2;
+  EXPECT_EQ(Prepare(), -2);
+  EXPECT_NE(ErrorText(*ERRMyList()).find(L"BD-R low"), std::wstring::npos)
+      << Narrow(ErrorText(*ERRMyList()));
+}
+
 // A BD-RE in the BD-Video mode spans its partition over the medium: the free space, the
 // after-data track and the trailer at the medium's end leave room for the technology's
 // structures, and the image is exactly the medium.

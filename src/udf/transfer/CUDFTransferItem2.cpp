@@ -417,7 +417,8 @@ int CUDFTransferItem2::SetPreGap(uint32_t blocks) {
 
 void CUDFTransferItem2::SetMediaType(uint32_t mediaTypeMask, uint32_t sessionStart,
                                      uint32_t totalCapacity, uint32_t* prepareAgain) {
-  const PreparedMedium prepared{m_session->discTypeMask, m_session->parameters.get(), false};
+  const PreparedMedium prepared{m_session->discTypeMask, m_session->parameters.get(),
+                                m_session->technology != nullptr};
   const bool again = NeedsNewLayout(prepared, mediaTypeMask, sessionStart, totalCapacity);
   if (prepareAgain) *prepareAgain = again ? 1 : 0;
 }
