@@ -2,6 +2,7 @@
 
 #include "kelvane/services/CContentAccessKey.h"
 #include "kelvane/services/CContentEncryption.h"
+#include "kelvane/services/CCryptoFeatures.h"
 #include "kelvane/services/IKeyContribution.h"
 #include "kelvane/services/KeyContributions.h"
 #include "kelvane/services/SecurityServices.h"
@@ -11,8 +12,19 @@ namespace udf {
 
 CKVLSecurityContext::CKVLSecurityContext(const CKVLOptions& options) : m_options(options) {
   m_servicesReady = KVLDRMServices::SecurityServicesInit() == 1;
+  if (m_servicesReady) UseAesInstructions();
   // No source of the further contribution is configured yet: files in access mode 1 cannot be
   // keyed, and the set-up refuses them.
+}
+
+// The sectors of a protected file are encrypted several times faster on the processor's AES
+// instructions than on the tables; both give the same bytes.
+void CKVLSecurityContext::UseAesInstructions() {
+  std::unique_ptr<KVLDRMServices::ICryptoFeatures> features(KVLDRMServices::CreateCryptoFeatures());
+  uint32_t available = 0;
+  if (!features || !features->GetAvailableFeatures(&available)) return;
+  if (available & CCryptoFeatures::kAesInstructions)
+    features->SetFeature(CCryptoFeatures::kAesInstructions, true);
 }
 
 CKVLSecurityContext::~CKVLSecurityContext() {

@@ -30,6 +30,7 @@ class CKVLSecurityContext {
   KVLContentEncryptions GetContentEncryptions() const;
 
  private:
+  static void UseAesInstructions();
   std::unique_ptr<KVLDRMServices::IContentEncryption> Build(
       std::initializer_list<KVLDRMServices::IKeyContribution*> contributions) const;
 
