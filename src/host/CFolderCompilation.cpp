@@ -3,6 +3,7 @@
 #include "host/CHostFileItem.h"
 #include "host/CHostFolderItem.h"
 #include "host/IsoName.h"
+#include "host/TechnologyPasswords.h"
 #include "iso9660/ISOVolumeInfo.h"
 #include "iso9660/JolietVolumeInfo.h"
 
@@ -55,10 +56,23 @@ CFileSystemItem* CFolderCompilation::GetRootItem() { return m_root; }
 
 CFileItem* CFolderCompilation::GetDataItemListA() { return m_firstFile; }
 
+bool CFolderCompilation::GetKeys(KVLDRMServices::IPrivateKey** privateKey, KVLDRMServices::IPublicKey** publicKey,
+                                 std::wstring* label) {
+  if (!m_technology) return false;
+  if (privateKey) *privateKey = m_technology->privateKey;
+  if (publicKey) *publicKey = m_technology->publicKey;
+  if (label) *label = m_technology->label;
+  return true;
+}
+
 void CFolderCompilation::GetPassword1(IPasswordString* password) {
-  if (password) password->Assign(L"");
+  if (!password) return;
+  const TechnologyPasswords* passwords = m_technology ? m_technology->passwords : nullptr;
+  password->Assign(passwords ? passwords->password1.c_str() : L"");
 }
 
 void CFolderCompilation::GetPassword2(IPasswordString* password) {
-  if (password) password->Assign(L"");
+  if (!password) return;
+  const TechnologyPasswords* passwords = m_technology ? m_technology->passwords : nullptr;
+  password->Assign(passwords ? passwords->password2.c_str() : L"");
 }

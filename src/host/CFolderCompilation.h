@@ -12,6 +12,16 @@
 
 class CHostFileItem;
 class CHostFolderItem;
+struct TechnologyPasswords;
+
+// What the compilation answers for the Kelvane technology: none of it is owned.
+struct CompilationTechnology {
+  const TechnologyPasswords* passwords = nullptr;
+  // Both null for an image that is not signed.
+  KVLDRMServices::IPrivateKey* privateKey = nullptr;
+  KVLDRMServices::IPublicKey* publicKey = nullptr;
+  std::wstring label;
+};
 
 // The compilation of one source folder: the command line's settings, the folder's items and all
 // its files in one data list. It checks each layout against the simulated medium.
@@ -36,6 +46,8 @@ class CFolderCompilation : public ICompilation {
 
   // The boot image of a bootable ISO 9660 side, or null; it outlives the compilation.
   void SetBootImage(HostBootImage* boot) { m_boot = boot; }
+  // Turns the technology on; the record must live as long as the compilation.
+  void SetTechnology(const CompilationTechnology* technology) { m_technology = technology; }
 
   // The blocks of the last layout that did not fit the medium.
   std::optional<uint64_t> RejectedBlocks() const { return m_rejectedBlocks; }
@@ -76,11 +88,12 @@ class CFolderCompilation : public ICompilation {
   PFile* GetBootImageFile() override { return m_boot ? m_boot->GetFile() : nullptr; }
   CIsolinuxBootImagePFile* GetIsolinuxBootFile() override { return m_boot ? m_boot->GetInfoTableFile() : nullptr; }
 
-  bool IsTechnologyEnabled() override { return false; }
+  bool IsTechnologyEnabled() override { return m_technology != nullptr; }
+  // No reliability data: the record stays as it came, zeroed.
   void GetTechnologySettings(TechnologySettings*) override {}
-  bool GetKeys(KVLDRMServices::IPrivateKey**, KVLDRMServices::IPublicKey**, std::wstring*) override {
-    return false;
-  }
+  // The keys were loaded and matched before the prepare; an image that is not signed has none.
+  bool GetKeys(KVLDRMServices::IPrivateKey** privateKey, KVLDRMServices::IPublicKey** publicKey,
+               std::wstring* label) override;
   void GetPassword1(IPasswordString* password) override;
   void GetPassword2(IPasswordString* password) override;
   uint32_t* GetResultRecord() override { return nullptr; }
@@ -96,4 +109,5 @@ class CFolderCompilation : public ICompilation {
   uint32_t m_sessionStart = 0;
   std::optional<uint64_t> m_rejectedBlocks;
   HostBootImage* m_boot = nullptr;
+  const CompilationTechnology* m_technology = nullptr;
 };

@@ -63,6 +63,13 @@ enum LongOnly : int {
   kBootEmulationOption,
   kBootLoadSizeOption,
   kBootInfoTableOption,
+  kKelvaneOption,
+  kProtectOption,
+  kPasswordFileOption,
+  kSigningKeyOption,
+  kPublicKeyOption,
+  kSigningLabelOption,
+  kPasswordOnCommandLine,
 };
 
 constexpr std::array kBootEmulations{
@@ -87,6 +94,17 @@ constexpr option kLongOptions[] = {
     {"boot-emulation", required_argument, nullptr, kBootEmulationOption},
     {"boot-load-size", required_argument, nullptr, kBootLoadSizeOption},
     {"boot-info-table", no_argument, nullptr, kBootInfoTableOption},
+    {"kelvane", no_argument, nullptr, kKelvaneOption},
+    {"protect", required_argument, nullptr, kProtectOption},
+    {"password-file", required_argument, nullptr, kPasswordFileOption},
+    {"signing-key", required_argument, nullptr, kSigningKeyOption},
+    {"public-key", required_argument, nullptr, kPublicKeyOption},
+    {"signing-label", required_argument, nullptr, kSigningLabelOption},
+    // Known only to be refused. Named exactly, so that getopt does not take them for
+    // abbreviations of --password-file and open a file named after the password.
+    {"password", required_argument, nullptr, kPasswordOnCommandLine},
+    {"password1", required_argument, nullptr, kPasswordOnCommandLine},
+    {"password2", required_argument, nullptr, kPasswordOnCommandLine},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -121,6 +139,17 @@ std::string Availability(std::span<const NamedCode> values) {
   const std::string waiting = NameList(values, false);
   return NameList(values, true) + (waiting.empty() ? "" : "; not available yet: " + waiting);
 }
+
+// The option's name without what follows a '=': the value may be a password typed where it
+// does not belong, and a message must not show it.
+std::string OptionName(const char* argument) {
+  const std::string_view text(argument);
+  return std::string(text.substr(0, text.find('=')));
+}
+
+constexpr const char* kPasswordRefusal =
+    ": passwords are not taken from the command line, where every user of the machine can see "
+    "them; give --password-file FILE or type them when asked";
 
 CommandLine Refusal(std::string problem) {
   CommandLine refused;
@@ -163,7 +192,7 @@ class Parser {
     optind = 0;
     opterr = 0;
     int code;
-    while ((code = getopt_long(m_argc, m_argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(m_argc, m_argv, kShortOptions, kLongOptions, &m_longIndex)) != -1) {
       if (std::optional<CommandLine> finished = Take(code)) return *finished;
     }
     return Operands();
@@ -197,10 +226,20 @@ class Parser {
       case kPartitionOption: return Code(code, kPartitionTypes, &options.partitionType);
       case kSpecialModeOption: return Code(code, kSpecialModes, &options.specialMode);
       case kMediumOption: return Medium();
+      case kKelvaneOption: options.technology.enabled = true; break;
+      case kProtectOption: return Protection();
+      case kPasswordFileOption: options.technology.passwordFile = optarg; break;
+      case kSigningKeyOption: options.technology.signingKeyPath = optarg; break;
+      case kPublicKeyOption: options.technology.publicKeyPath = optarg; break;
+      case kSigningLabelOption: options.technology.label = optarg; break;
+      // The option's own name: the last argument taken may be the password itself.
+      case kPasswordOnCommandLine: return Refusal(std::string("--") + kLongOptions[m_longIndex].name + kPasswordRefusal);
       case 'h': return Finished(CommandLine::Action::kShowHelp);
       case kVersionOption: return Finished(CommandLine::Action::kShowVersion);
-      case ':': return Refusal(std::string(m_argv[optind - 1]) + ": needs a value");
-      default: return Refusal(std::string(m_argv[optind - 1]) + ": unknown option");
+      case ':':
+        if (optopt == kPasswordOnCommandLine) return Refusal(OptionName(m_argv[optind - 1]) + kPasswordRefusal);
+        return Refusal(OptionName(m_argv[optind - 1]) + ": needs a value");
+      default: return Refusal(OptionName(m_argv[optind - 1]) + ": unknown option");
     }
     return std::nullopt;
   }
@@ -250,6 +289,34 @@ class Parser {
     return Refusal("--medium: unknown medium '" + std::string(optarg) + "' (expected one of " + names + ")");
   }
 
+  std::optional<CommandLine> Protection() {
+    std::variant<ProtectionRule, std::string> rule = ParseProtectionRule(optarg);
+    if (const std::string* problem = std::get_if<std::string>(&rule)) {
+      return Refusal("--protect '" + std::string(optarg) + "': " + *problem);
+    }
+    m_result.options.technology.rules.push_back(std::move(std::get<ProtectionRule>(rule)));
+    return std::nullopt;
+  }
+
+  // What the technology's options lack or have too much of, if anything.
+  std::optional<std::string> TechnologyProblem() const {
+    const TechnologyOptions& technology = m_result.options.technology;
+    const bool any = !technology.rules.empty() || !technology.signingKeyPath.empty() ||
+                     !technology.publicKeyPath.empty() || technology.label || technology.passwordFile;
+    if (!technology.enabled) {
+      if (any) return "--protect, --signing-key, --public-key, --signing-label and --password-file need --kelvane";
+      return std::nullopt;
+    }
+    if (technology.signingKeyPath.empty() != technology.publicKeyPath.empty()) {
+      return "--signing-key and --public-key go together: the image records the public key beside the signature";
+    }
+    if (technology.label && technology.signingKeyPath.empty()) return "--signing-label: needs --signing-key";
+    if (technology.rules.empty() && technology.signingKeyPath.empty()) {
+      return "--kelvane: needs --protect or --signing-key, else the image would use none of the technology";
+    }
+    return std::nullopt;
+  }
+
   std::optional<CommandLine> Finished(CommandLine::Action action) {
     m_result.action = action;
     return m_result;
@@ -269,6 +336,7 @@ class Parser {
     if (m_result.options.keepOwnership && !m_result.options.rockRidge)
       return Refusal("--keep-ownership: needs --rock-ridge");
     if (std::optional<std::string> problem = BootProblem()) return Refusal(*problem);
+    if (std::optional<std::string> problem = TechnologyProblem()) return Refusal(*problem);
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
@@ -295,6 +363,7 @@ class Parser {
   CommandLine m_result;
   bool m_revisionGiven = false;
   std::string m_bootOptionGiven;
+  int m_longIndex = 0;
 };
 
 }  // namespace
@@ -340,8 +409,36 @@ std::string UsageText() {
           "                            Give the options the image was made with. A BD-R image laid\n"
           "                            out in tracks (BD_VIDEO_BDR_LOW, bd-r-pow) is the whole disc;\n"
           "                            the next session goes into its open track.\n"
+          "      --kelvane             use the Kelvane disc security technology: protected files,\n"
+          "                            a signature over the image, or both (below)\n"
+          "      --protect=PATTERN[:PROTECTION,...]\n"
+          "                            protect the files whose path below SOURCE-FOLDER matches\n"
+          "                            PATTERN: '*' and '?' within a name, '**' across folders,\n"
+          "                            '[...]' a set; a pattern without '/' matches names in every\n"
+          "                            folder. Repeatable; the last match decides. A protected file\n"
+          "                            is encrypted under a key that includes password 2 unless\n"
+          "                            PROTECTION says otherwise:\n"
+          "                              mode=N       access mode N, 0 (default) to 3; mode=1 keys\n"
+          "                                           the file with a further key contribution,\n"
+          "                                           which is not available yet\n"
+          "                              digest       record the file's digest in the file table\n"
+          "                              no-password  not under password 2: the file is listed\n"
+          "                                           with its mode or digest but stored as it is\n"
+          "                            A pattern with a ':' of its own ends with ':' (no protection\n"
+          "                            after it means the default).\n"
+          "      --password-file=FILE  the two passwords: line 1 password 1 (goes with access\n"
+          "                            modes; may be empty), line 2 password 2 (encrypts the\n"
+          "                            protected files); without it they are asked for at the\n"
+          "                            terminal, without echo. Passwords are never taken from the\n"
+          "                            command line\n"
+          "      --signing-key=FILE    sign the image with this RSA 2048-bit private key (PKCS #8,\n"
+          "                            DER), e.g. from openssl genpkey -algorithm RSA -pkeyopt\n"
+          "                            rsa_keygen_bits:2048 | openssl pkcs8 -topk8 -nocrypt -outform DER\n"
+          "      --public-key=FILE     its public key (X.509 SubjectPublicKeyInfo, DER), whose id is\n"
+          "                            recorded beside the signature; needed with --signing-key\n"
+          "      --signing-label=TEXT  the name the feature report shows beside the signature\n"
           "      --dump                print the parameter and layout dumps\n"
-          "  -q, --quiet               no progress bar\n"
+          "  -q, --quiet               no progress bar, summary or feature report\n"
           "  -h, --help                show this help and exit\n"
           "      --version             show the version and exit\n\n"
           "Symbolic links are not recorded; FIFOs, sockets and devices are skipped; each with a\n"

@@ -37,6 +37,9 @@ bool IsStepFailure(const IVexaError& error) {
   return std::wstring_view(error.GetSource()) == L"TESKER" && error.GetError() == kInternalError;
 }
 
+// The technology's only report; its failures are fatal entries of the same source.
+bool IsFeatureReport(const IVexaError& error) { return std::wstring_view(error.GetSource()) == L"UDF2"; }
+
 }  // namespace
 
 std::string ToUtf8(std::wstring_view text) {
@@ -67,7 +70,11 @@ ErrorListText ReadErrorList(const CVexaErrorList& list) {
   while (position != 0) {
     const CErrorClone* entry = list.GetNextPosition(&position);
     if (!entry) break;
-    if (!entry->Fatal()) {
+    if (!entry->Fatal() && IsFeatureReport(*entry)) {
+      for (const std::wstring& line : DescriptionLines(*entry, kShortForm)) {
+        if (line.find_first_not_of(L" ") != std::wstring::npos) text.features.push_back(ToUtf8(line));
+      }
+    } else if (!entry->Fatal()) {
       text.reports.push_back(ReportText(*entry));
     } else if (IsStepFailure(*entry)) {
       stepFailures.push_back(DescribeFailure(*entry));

@@ -11,6 +11,8 @@ class IVexaError;
 struct ErrorListText {
   std::vector<std::string> failures;
   std::vector<std::string> reports;
+  // The lines of the technology's feature report, which every run shows, not only a dump.
+  std::vector<std::string> features;
 };
 
 ErrorListText ReadErrorList(const CVexaErrorList& list);

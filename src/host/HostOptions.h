@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/MediumProfile.h"
+#include "host/TechnologyOptions.h"
 
 // What the command line asks for, in the host codes that the compilation answers.
 struct HostOptions {
@@ -41,4 +42,5 @@ struct HostOptions {
   // The sessions go into tracks that the drive reserves on the medium, whose record the image
   // keeps beside it.
   bool LaysOutTracks() const { return specialMode == kBdrLowMode || medium->pseudoOverwrite; }
+  TechnologyOptions technology;
 };

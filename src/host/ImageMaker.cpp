@@ -13,6 +13,9 @@
 #include "host/CHostProgress.h"
 #include "host/CSimulatedRecorder.h"
 #include "host/ErrorListText.h"
+#include "host/FileProtection.h"
+#include "host/SigningKeys.h"
+#include "host/TechnologyPasswords.h"
 #include "host/DvdVideoFileOrder.h"
 #include "host/FileReadAhead.h"
 #include "host/HostBootImage.h"
@@ -68,12 +71,18 @@ struct ImageMaker::Session {
   std::unique_ptr<CGenerator, GeneratorDeleter> generator;
 };
 
+struct ImageMaker::Technology {
+  SigningKeys keys;
+  TechnologyPasswords passwords;
+  CompilationTechnology answers;
+};
+
 ImageMaker::ImageMaker(const HostOptions& options) : m_options(options) {}
 
 ImageMaker::~ImageMaker() = default;
 
 int ImageMaker::Run() {
-  if (!ReadSource()) return NotMade();
+  if (!ReadSource() || !SetUpTechnology()) return NotMade();
   m_session = std::make_unique<Session>(*m_root, m_options, m_contents, VolumeId());
   Session& session = *m_session;
   if (m_earlierTracks) {
@@ -84,6 +93,7 @@ int ImageMaker::Run() {
     session.compilation.SetSessionStart(static_cast<uint32_t>(m_earlierEndSector));
   }
   session.compilation.SetBootImage(m_bootImage.get());
+  if (m_technology) session.compilation.SetTechnology(&m_technology->answers);
   ERRMyList()->RemoveAll();
   session.generator.reset(OpenGenerator());
   if (!session.generator) {
@@ -91,7 +101,9 @@ int ImageMaker::Run() {
     return kNotMade;
   }
   const int prepared = session.generator->Prepare(&session.progress, &session.host, 0, &session.recorders);
-  if (!Prepared(prepared, session.compilation, session.recorder) || !WriteImage(*session.generator)) return NotMade();
+  if (!Prepared(prepared, session.compilation, session.recorder) || !SecurityReady(*session.generator) ||
+      !WriteImage(*session.generator))
+    return NotMade();
   Summarise();
   return kMade;
 }
@@ -123,6 +135,71 @@ bool ImageMaker::ReadSource() {
     m_bootImage = std::move(std::get<std::unique_ptr<HostBootImage>>(boot));
   }
   return !m_options.addSession || TakeEarlierSession();
+}
+
+bool ImageMaker::SetUpTechnology() {
+  const TechnologyOptions& options = m_options.technology;
+  if (!options.enabled) return true;
+  m_technology = std::make_unique<Technology>();
+  const std::vector<uint64_t> decided = ApplyProtectionRules(m_contents.firstFile, options.rules);
+  for (size_t index = 0; index < decided.size(); ++index) {
+    if (decided[index] == 0) Warning("--protect '" + options.rules[index].text + "' protects no file");
+  }
+  if (!options.signingKeyPath.empty()) {
+    std::string problem;
+    if (!m_technology->keys.Load(options.signingKeyPath, options.publicKeyPath, problem)) {
+      Error(problem);
+      return false;
+    }
+    m_technology->answers.privateKey = m_technology->keys.PrivateKey();
+    m_technology->answers.publicKey = m_technology->keys.PublicKey();
+    if (options.label) {
+      m_technology->answers.label =
+          platform::PathFromUtf8(*options.label).value_or(std::wstring(options.label->begin(), options.label->end()));
+    }
+  }
+  if (!ReadPasswords(options)) return false;
+  m_technology->answers.passwords = &m_technology->passwords;
+  return true;
+}
+
+bool ImageMaker::ReadPasswords(const TechnologyOptions& options) {
+  TechnologyPasswords& passwords = m_technology->passwords;
+  std::string problem;
+  if (options.passwordFile) {
+    if (!ReadPasswordFile(*options.passwordFile, passwords, problem)) {
+      Error(problem);
+      return false;
+    }
+  } else if (options.NeedsPassword1() || options.NeedsPassword2()) {
+    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) {
+      Error("no terminal to ask for the passwords; give them in a file with --password-file FILE");
+      return false;
+    }
+    const bool read = (!options.NeedsPassword1() ||
+                       ReadPasswordTwice(terminal, "password 1 (goes with access modes; may be empty)", passwords.password1,
+                                   problem)) &&
+                      (!options.NeedsPassword2() || ReadPasswordTwice(terminal, "password 2", passwords.password2, problem));
+    close(terminal);
+    if (!read) {
+      Error(problem);
+      return false;
+    }
+  }
+  if (options.NeedsPassword2() && passwords.password2.empty()) {
+    Error("password 2 is empty, and --protect encrypts files under it (give one, or protect with no-password)");
+    return false;
+  }
+  return true;
+}
+
+bool ImageMaker::SecurityReady(CGenerator& generator) {
+  if (!m_technology) return true;
+  if (generator.SetUpSecurity() == 0) return true;
+  ReportErrorList();
+  Error("the Kelvane technology could not be set up for the image");
+  return false;
 }
 
 std::wstring ImageMaker::VolumeId() const {
@@ -171,6 +248,9 @@ bool ImageMaker::ReportErrorList() {
   if (m_options.dump) {
     for (const std::string& report : text.reports) std::fputs((report + "\n").c_str(), stdout);
     std::fflush(stdout);
+  }
+  if (!m_options.quiet) {
+    for (const std::string& feature : text.features) std::fprintf(stderr, "udfgen: Kelvane: %s\n", feature.c_str());
   }
   for (const std::string& failure : text.failures) Error(failure);
   ERRMyList()->RemoveAll();

@@ -34,11 +34,17 @@ class ImageMaker {
 
  private:
   struct Session;
+  struct Technology;
 
   bool ReadSource();
+  // With --kelvane: the files' protection, the keys and the passwords, before the prepare.
+  bool SetUpTechnology();
+  bool ReadPasswords(const TechnologyOptions& options);
   std::wstring VolumeId() const;
   // Says why a prepare that answered nonzero failed.
   bool Prepared(int prepared, const CFolderCompilation& compilation, const CSimulatedRecorder& recorder);
+  // With --kelvane: the generator's security set-up after the prepare.
+  bool SecurityReady(CGenerator& generator);
   bool WriteImage(CGenerator& generator);
   // For --add-session: reads the image's last session and merges what the folder keeps of it.
   bool TakeEarlierSession();
@@ -80,6 +86,9 @@ class ImageMaker {
   std::wstring m_earlierVolumeId;
   // With --add-session on a medium of tracks: the tracks as the last session left them.
   std::optional<TrackRecord> m_earlierTracks;
+  // The keys and passwords that the compilation hands the generator; before the session, so that
+  // it outlives the generator.
+  std::unique_ptr<Technology> m_technology;
   // Last, so that it goes before the folder's items and root it refers to.
   // Made before the session, whose compilation reads it, and gone after it.
   std::unique_ptr<HostBootImage> m_bootImage;

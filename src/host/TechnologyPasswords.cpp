@@ -132,3 +132,19 @@ bool ReadPasswordFromTerminal(int fd, const std::string& prompt, std::wstring& p
   }
   return true;
 }
+
+bool ReadPasswordTwice(int fd, const std::string& name, std::wstring& password, std::string& problem) {
+  std::wstring again;
+  if (!ReadPasswordFromTerminal(fd, "udfgen: " + name + ": ", password, problem) ||
+      !ReadPasswordFromTerminal(fd, "udfgen: " + name + " again: ", again, problem)) {
+    WipeText(password);
+    return false;
+  }
+  const bool same = again == password;
+  WipeText(again);
+  if (!same) {
+    WipeText(password);
+    problem = "the two entries of " + name + " differ";
+  }
+  return same;
+}

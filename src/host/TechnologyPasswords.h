@@ -26,6 +26,11 @@ bool ReadPasswordFile(const std::string& path, TechnologyPasswords& passwords,
 bool ReadPasswordFromTerminal(int fd, const std::string& prompt, std::wstring& password,
                               std::string& problem);
 
+// The password named `name` typed twice at the terminal, so that a slip of the finger does not
+// lock the files away for good. False, with the problem set and the password empty, when either
+// reading fails or the two differ.
+bool ReadPasswordTwice(int fd, const std::string& name, std::wstring& password, std::string& problem);
+
 // Overwrites the text before its memory is given back.
 void WipeText(std::string& text);
 void WipeText(std::wstring& text);

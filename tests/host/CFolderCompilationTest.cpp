@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/CFolderCompilation.h"
+#include "host/TechnologyPasswords.h"
 #include "udfgen/IPasswordString.h"
 #include "udfgen/TechnologySettings.h"
 #include "udfgen/VolumeIdRecord.h"
@@ -56,6 +57,54 @@ TEST(CFolderCompilation, TheFileMediumTakesTheSizeOfTheFirstLayout) {
   // A second layout that came out otherwise is taken as it is: asking again could go on for ever.
   EXPECT_EQ(compilation.CheckLayoutSize(1300), CFolderCompilation::kLayoutAccepted);
   EXPECT_FALSE(compilation.RejectedBlocks());
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what the compilation assigns.
+class KeptPassword : public IPasswordString {
+ public:
+  void Assign(const wchar_t* text) override { value = text ? text : L""; }
+  std::wstring value = L"unset";
+};
+
+TEST(CFolderCompilation, TheTechnologyAnswersComeFromTheHostsRecord) {
+  HostOptions options;
+  CSimulatedRecorder recorder(DefaultMedium());
+  CFolderCompilation compilation(options, nullptr, nullptr, L"", recorder);
+  KeptPassword password;
+  compilation.GetPassword2(&password);
+  EXPECT_EQ(password.value, L"");
+  KVLDRMServices::IPrivateKey* privateKey = nullptr;
+  KVLDRMServices::IPublicKey* publicKey = nullptr;
+  std::wstring label;
+  EXPECT_FALSE(compilation.GetKeys(&privateKey, &publicKey, &label));
+
+  TechnologyPasswords passwords;
+  passwords.password1 = L"eins";
+  passwords.password2 = L"zwei 𝄞";
+  CompilationTechnology technology;
+  technology.passwords = &passwords;
+  technology.label = L"Studio";
+  compilation.SetTechnology(&technology);
+  EXPECT_TRUE(compilation.IsTechnologyEnabled());
+  compilation.GetPassword1(&password);
+  EXPECT_EQ(password.value, L"eins");
+  compilation.GetPassword2(&password);
+  EXPECT_EQ(password.value, L"zwei 𝄞");
+  // An image that is not signed: the keys can be had, and there are none.
+  EXPECT_TRUE(compilation.GetKeys(&privateKey, &publicKey, &label));
+  EXPECT_EQ(privateKey, nullptr);
+  EXPECT_EQ(publicKey, nullptr);
+  EXPECT_EQ(label, L"Studio");
+  // No reliability data is asked for.
+  TechnologySettings settings;
+  compilation.GetTechnologySettings(&settings);
+  EXPECT_EQ(settings.reliabilityRequested, 0);
+  EXPECT_EQ(settings.hasReliabilityFactor, 0);
+  EXPECT_EQ(compilation.GetResultRecord(), nullptr);
 }
 
 }  // namespace

@@ -166,11 +166,102 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
        "--boot-load-size: only with --boot-emulation no-emul"},
       {{"--iso-bridge", "--boot-image", "b", "--boot-emulation", "floppy", "--boot-info-table", "f", "-o", "i"},
        "--boot-info-table: only with --boot-emulation no-emul"},
+      {{"--protect", "docs/*", "f", "-o", "i"}, "need --kelvane"},
+      {{"--password-file", "p", "f", "-o", "i"}, "need --kelvane"},
+      {{"--kelvane", "f", "-o", "i"}, "--kelvane: needs --protect or --signing-key"},
+      {{"--kelvane", "--signing-key", "k.der", "f", "-o", "i"}, "--signing-key and --public-key go together"},
+      {{"--kelvane", "--public-key", "p.der", "--protect", "*", "f", "-o", "i"}, "go together"},
+      {{"--kelvane", "--protect", "*", "--signing-label", "L", "f", "-o", "i"}, "--signing-label: needs --signing-key"},
+      {{"--kelvane", "--protect", "*:mode=9", "f", "-o", "i"}, "--protect '*:mode=9': unknown protection 'mode=9'"},
   };
   for (const Refused& refused : cases) {
     CommandLine parsed = Parse(refused.arguments);
     EXPECT_EQ(parsed.action, CommandLine::Action::kRefuse) << refused.problemPart;
     EXPECT_NE(parsed.problem.find(refused.problemPart), std::string::npos) << parsed.problem;
+  }
+}
+
+TEST(CommandLine, TechnologyOptionsAreKept) {
+  CommandLine parsed = Parse({"--kelvane", "--protect", "docs/**", "--protect=*.key:mode=2,digest", "--password-file",
+                              "pw", "--signing-key=k.der", "--public-key", "p.der", "--signing-label", "Studio", "f",
+                              "-o", "i"});
+  ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+  const TechnologyOptions& technology = parsed.options.technology;
+  EXPECT_TRUE(technology.enabled);
+  ASSERT_EQ(technology.rules.size(), 2u);
+  EXPECT_EQ(technology.rules[0].text, "docs/**");
+  EXPECT_EQ(technology.rules[1].accessMode, 2);
+  EXPECT_EQ(technology.rules[1].digestFlag, 1);
+  EXPECT_EQ(technology.passwordFile, "pw");
+  EXPECT_EQ(technology.signingKeyPath, "k.der");
+  EXPECT_EQ(technology.publicKeyPath, "p.der");
+  EXPECT_EQ(technology.label, "Studio");
+  EXPECT_TRUE(technology.NeedsPassword1());
+  EXPECT_TRUE(technology.NeedsPassword2());
+  EXPECT_FALSE(Parse({"f", "-o", "i"}).options.technology.enabled);
+}
+
+TEST(CommandLine, WhichPasswordsTheProtectionsNeed) {
+  struct Need {
+    std::initializer_list<const char*> arguments;
+    bool password1;
+    bool password2;
+  };
+  const Need cases[] = {
+      {{"--kelvane", "--protect", "*", "f", "-o", "i"}, false, true},
+      {{"--kelvane", "--protect", "*:mode=3", "f", "-o", "i"}, true, true},
+      {{"--kelvane", "--protect", "*:no-password,digest", "f", "-o", "i"}, false, false},
+      {{"--kelvane", "--protect", "*:no-password,mode=1", "f", "-o", "i"}, true, false},
+      {{"--kelvane", "--signing-key", "k", "--public-key", "p", "f", "-o", "i"}, false, false},
+  };
+  for (const Need& need : cases) {
+    CommandLine parsed = Parse(need.arguments);
+    ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+    EXPECT_EQ(parsed.options.technology.NeedsPassword1(), need.password1) << *(need.arguments.begin() + 2);
+    EXPECT_EQ(parsed.options.technology.NeedsPassword2(), need.password2) << *(need.arguments.begin() + 2);
+  }
+}
+
+// Whatever form a password takes on the command line, it is refused, and the refusal shows the
+// option's name but never the value typed after it.
+TEST(CommandLine, APasswordOnTheCommandLineIsRefusedWithoutShowingIt) {
+  const std::initializer_list<const char*> cases[] = {
+      {"--kelvane", "--protect", "*", "--password=Sesame-7", "f", "-o", "i"},
+      {"--kelvane", "--protect", "*", "--password", "Sesame-7", "f", "-o", "i"},
+      {"--password1", "Sesame-7", "f", "-o", "i"},
+      {"--password2=Sesame-7", "f", "-o", "i"},
+      {"f", "-o", "i", "--password2", "Sesame-7"},
+  };
+  for (const auto& arguments : cases) {
+    CommandLine parsed = Parse(arguments);
+    ASSERT_EQ(parsed.action, CommandLine::Action::kRefuse);
+    EXPECT_NE(parsed.problem.find("passwords are not taken from the command line"), std::string::npos) << parsed.problem;
+    EXPECT_NE(parsed.problem.find("--password"), std::string::npos) << parsed.problem;
+    EXPECT_EQ(parsed.problem.find("Sesame"), std::string::npos) << parsed.problem;
+  }
+  // At the end with no value, too.
+  CommandLine bare = Parse({"f", "-o", "i", "--password"});
+  EXPECT_NE(bare.problem.find("passwords are not taken from the command line"), std::string::npos) << bare.problem;
+}
+
+TEST(CommandLine, AnUnknownOrAmbiguousOptionIsNamedWithoutItsValue) {
+  for (const char* option : {"--passw=Sesame-7", "--secret-thing=Sesame-7", "--pass=Sesame-7"}) {
+    CommandLine parsed = Parse({option, "f", "-o", "i"});
+    ASSERT_EQ(parsed.action, CommandLine::Action::kRefuse) << option;
+    EXPECT_NE(parsed.problem.find("unknown option"), std::string::npos) << parsed.problem;
+    EXPECT_EQ(parsed.problem.find("Sesame"), std::string::npos) << parsed.problem;
+  }
+  // An abbreviation that is unambiguous still works.
+  CommandLine parsed = Parse({"--kelvane", "--protect", "*", "--password-f=pw", "f", "-o", "i"});
+  ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+  EXPECT_EQ(parsed.options.technology.passwordFile, "pw");
+}
+
+TEST(CommandLine, HelpNamesTheTechnologyOptions) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--kelvane", "--protect=PATTERN", "mode=N", "digest", "no-password", "--password-file=FILE",
+                             "--signing-key=FILE", "--public-key=FILE", "--signing-label=TEXT", "without echo"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Ferrow/CTransferFileError.h"
 #include "host/ErrorListText.h"
+#include "kelvane/CKVLFeatureReport.h"
 #include "portable/CTextError.h"
 #include "udf/model/CTeskerError.h"
 #include "vexaerr/CVexaErrorList.h"
@@ -38,6 +39,23 @@ TEST(ErrorListText, TheGeneratorsInternalErrorOnlyStandsAlone) {
   alone.Add(CTeskerError(L"CUDFTransferItem2", 469, -4));
   EXPECT_EQ(ReadErrorList(alone).failures,
             (std::vector<std::string>{"Not enough capacity for the file system"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The technology's feature report is shown on every run, apart from the dumps that only --dump
+// prints.
+TEST(ErrorListText, TheFeatureReportsLinesStandApart) {
+  CVexaErrorList list;
+  list.Add(CTextError(L"Tesker2 Parameters:\n UDF Revision: 2.01\n", L"CUDFTransferItem2", 713, 1, nullptr, 0, 32513));
+  list.Add(udf::CKVLFeatureReport(1, 1, 0, -1.0, 1, L"Studio"));
+  const ErrorListText text = ReadErrorList(list);
+  EXPECT_TRUE(text.failures.empty());
+  ASSERT_EQ(text.reports.size(), 1u);
+  ASSERT_EQ(text.features.size(), 4u);
+  EXPECT_NE(text.features[3].find("Studio"), std::string::npos) << text.features[3];
 }
 
 }  // namespace

@@ -69,4 +69,49 @@ TEST(ReadPasswordFromTerminal, RefusesWhatIsNoTerminal) {
   close(pipeEnds[1]);
 }
 
+// The prompts and the typing of a terminal user: each entry once its prompt shows.
+struct TypedEntries {
+  bool read = false;
+  std::wstring password;
+  std::string problem;
+};
+
+TypedEntries TypeTwice(const char* first, const char* second) {
+  TypedEntries typed;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_GE(master, 0);
+  grantpt(master);
+  unlockpt(master);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  EXPECT_GE(terminal, 0);
+  std::thread reader([&] { typed.read = ReadPasswordTwice(terminal, "password 2", typed.password, typed.problem); });
+  std::string shown;
+  for (const auto& [prompt, entry] : {std::pair{"password 2: ", first}, std::pair{"password 2 again: ", second}}) {
+    char buffer[256];
+    while (shown.find(prompt) == std::string::npos) {
+      const ssize_t got = ::read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      shown.append(buffer, static_cast<size_t>(got));
+    }
+    shown.clear();
+    const std::string line = std::string(entry) + "\n";
+    EXPECT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  reader.join();
+  close(terminal);
+  close(master);
+  return typed;
+}
+
+TEST(ReadPasswordTwice, TwoEqualEntriesGiveThePasswordTwoOthersNone) {
+  TypedEntries same = TypeTwice("Geheim 9", "Geheim 9");
+  ASSERT_TRUE(same.read) << same.problem;
+  EXPECT_EQ(same.password, L"Geheim 9");
+
+  TypedEntries differ = TypeTwice("Geheim 9", "Geheim 6");
+  EXPECT_FALSE(differ.read);
+  EXPECT_TRUE(differ.password.empty());
+  EXPECT_EQ(differ.problem, "the two entries of password 2 differ");
+}
+
 }  // namespace

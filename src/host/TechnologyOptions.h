@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/ProtectionRule.h"
+
+// What the command line asks of the Kelvane technology. Only where the secrets are is kept:
+// passwords are never taken from the command line.
+struct TechnologyOptions {
+  bool enabled = false;
+  std::vector<ProtectionRule> rules;
+  // DER files: a PKCS #8 private key and an X.509 public key, given together.
+  std::string signingKeyPath;
+  std::string publicKeyPath;
+  // Shown beside the signing feature in the report.
+  std::optional<std::string> label;
+  // Unset: the passwords are typed at the terminal.
+  std::optional<std::string> passwordFile;
+
+  // The files that the rules protect need password 1 (an access mode) or password 2.
+  bool NeedsPassword1() const {
+    for (const ProtectionRule& rule : rules) {
+      if (rule.accessMode != 0) return true;
+    }
+    return false;
+  }
+  bool NeedsPassword2() const {
+    for (const ProtectionRule& rule : rules) {
+      if (rule.passwordFlag) return true;
+    }
+    return false;
+  }
+};
