@@ -6,6 +6,7 @@
 #include "udf/model/CFSStructurePad.h"
 #include "udf/model/DistPadding.h"
 #include "udf/model/FixedPadding.h"
+#include "udf/model/SharedBoundaryPadding.h"
 
 // The paddings the creator appends to its regions; each answers the new padding.
 namespace udf {
@@ -20,7 +21,7 @@ CFSStructurePad* AddPadding(Composite& composite, IPaddingStrategy* strategy) {
 // The next structure starts on a multiple of bytes, counted from the start of the image.
 template <class Composite>
 CFSStructurePad* AddBoundaryPadding(Composite& composite, int64_t bytes) {
-  return AddPadding(composite, new BoundaryPadding(bytes, 0));
+  return AddPadding(composite, SharedBoundaryPadding::For(bytes));
 }
 
 // The next structure starts bytes after the start of from, unless it already lies beyond.

@@ -17,16 +17,17 @@ class IPositionManager;
 struct FileEntrySettings {
   // Not owned; read when the entry is built.
   const RevisionFields* revisionFields = nullptr;
-  uint32_t osClass = 0;
+  FileEntryTimes times;
+  // Every file holds these settings, so each field is as wide as the descriptor records it.
+  uint8_t osClass = 0;
+  uint8_t fileType = 0;
+  // Bits 0-2 choose short (0) or long allocation descriptors; the entry records the form it
+  // writes.
+  uint16_t icbFlags = 0;
   bool makeWritable = false;
   bool withExtendedAttributes = false;
   // An extended file entry rather than a plain one.
   bool extended = false;
-  FileEntryTimes times;
-  uint32_t fileType = 0;
-  // Bits 0-2 choose short (0) or long allocation descriptors; the entry records the form it
-  // writes.
-  uint32_t icbFlags = 0;
 };
 
 // The bytes of the entry at ownAddress with one allocation descriptor for each extent, in order,

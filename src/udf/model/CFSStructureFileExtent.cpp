@@ -18,9 +18,9 @@ CFSStructureFileExtent::CFSStructureFileExtent(boost::shared_ptr<IPartition> par
                                                IFileEntryExtents* fileEntry, int extentType,
                                                const IFSStructureUDF* after)
     : CFSStructurePartitionMember(std::move(partition)),
+      m_extentType(extentType),
       m_source(std::move(source)),
-      m_fileEntry(fileEntry),
-      m_extentType(extentType) {
+      m_fileEntry(fileEntry) {
   m_splittable = true;
   if (m_fileEntry) {
     m_fileEntry->InsertExtentAfter(std::make_unique<CStructExtent>(this, m_extentType), after);

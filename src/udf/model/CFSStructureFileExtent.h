@@ -42,9 +42,11 @@ class CFSStructureFileExtent : public CFSStructurePartitionMember, public ISplit
   void SetSplittable(bool splittable) { m_splittable = splittable; }
 
  private:
+  // Every file holds an extent: the type comes first so that it shares the word of the
+  // splittable flag, which keeps the object in a smaller allocation.
+  int m_extentType;
   std::unique_ptr<IFileDataSource> m_source;
   IFileEntryExtents* m_fileEntry;
-  int m_extentType;
 };
 
 }  // namespace udf

@@ -4,6 +4,7 @@
 
 #include "udf/model/CFSStructureUDF.h"
 #include "udf/model/IPaddingStrategy.h"
+#include "udf/model/SharedBoundaryPadding.h"
 
 namespace udf {
 
@@ -11,7 +12,7 @@ namespace udf {
 // the structure behind it to an address, a boundary or a distance from another structure.
 class CFSStructurePad : public CFSStructureUDF {
  public:
-  // Takes ownership of the strategy.
+  // Takes ownership of the strategy, unless it is a shared one.
   explicit CFSStructurePad(IPaddingStrategy* strategy);
 
   int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
@@ -20,7 +21,7 @@ class CFSStructurePad : public CFSStructureUDF {
                  IDataReceiver& receiver, int64_t blockSize) override;
 
  private:
-  std::unique_ptr<IPaddingStrategy> m_strategy;
+  std::unique_ptr<IPaddingStrategy, PaddingStrategyRelease> m_strategy;
 };
 
 }  // namespace udf

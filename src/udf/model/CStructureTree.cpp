@@ -148,7 +148,16 @@ CStructureTree::Node& CStructureTree::CreateNode(IFSStructureUDF* child, int64_t
 }
 
 void CStructureTree::EnterTopLevel(Node* parent, Node* node) {
-  if (parent == &m_root) node->topLevelEntry = m_topLevel.emplace(node->position, node);
+  if (parent == &m_root) m_topLevel.emplace(node->position, node);
+}
+
+// A node is found in the index by its position, which stays as placed while it is at the top
+// level: every node of every file then goes without an iterator of its own.
+void CStructureTree::LeaveTopLevel(Node* node) {
+  auto [entry, end] = m_topLevel.equal_range(node->position);
+  while (entry != end && entry->second != node) ++entry;
+  if (entry == end) throw std::logic_error("top-level node missing from the position index");
+  m_topLevel.erase(entry);
 }
 
 void CStructureTree::ForgetChildArray(const Node* parent) const {
@@ -178,7 +187,7 @@ void CStructureTree::LinkBefore(Node* parent, Node* node, Node* nextNode) {
 void CStructureTree::Unlink(Node* node) {
   InvalidateUpward(node);
   Node* parent = node->parent;
-  if (parent == &m_root) m_topLevel.erase(node->topLevelEntry);
+  if (parent == &m_root) LeaveTopLevel(node);
   (node->previous ? node->previous->next : parent->firstChild) = node->next;
   (node->next ? node->next->previous : parent->lastChild) = node->previous;
   if (!node->previous && node->next && parent != &m_root) node->next->position = 0;

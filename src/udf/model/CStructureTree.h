@@ -61,6 +61,7 @@ class CStructureTree : public IPositionManager, public IStructureTree {
   void LinkBefore(Node* parent, Node* node, Node* nextNode);
   void Unlink(Node* node);
   void EnterTopLevel(Node* parent, Node* node);
+  void LeaveTopLevel(Node* node);
   void ForgetChildArray(const Node* parent) const;
   void EraseNode(Node* node);
 

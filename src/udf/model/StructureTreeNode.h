@@ -23,8 +23,6 @@ struct StructureTreeNode {
   // Top level: the absolute position as placed. Below: the cached offset from the parent's
   // start, negative while not computed. Queries fill it, hence mutable.
   mutable int64_t position = 0;
-  // Valid only while the node is at the top level.
-  TopLevelIndex::iterator topLevelEntry;
 };
 
 }  // namespace udf

@@ -10,6 +10,7 @@
 #include "udf/model/CFSStructurePad.h"
 #include "udf/model/CStructureTree.h"
 #include "udf/model/FixedPadding.h"
+#include "udf/model/SharedBoundaryPadding.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST(CFSStructurePad, ThePaddingDeletesItsStrategy) {
   bool deleted = false;
   delete new udf::CFSStructurePad(new DeletionNotingStrategy(deleted));
   EXPECT_TRUE(deleted);
+}
+
+// The paddings behind every file share one strategy per boundary: a padding that goes must
+// leave it to the others.
+TEST(CFSStructurePad, PaddingsSharingABoundaryStrategyOutliveOneAnother) {
+  EXPECT_EQ(udf::SharedBoundaryPadding::For(kBlock), udf::SharedBoundaryPadding::For(kBlock));
+  EXPECT_NE(udf::SharedBoundaryPadding::For(kBlock), udf::SharedBoundaryPadding::For(4 * kBlock));
+
+  udf::CStructureTree tree(kBlock);
+  auto* first = new udf::CFSStructurePad(udf::SharedBoundaryPadding::For(kBlock));
+  auto* second = new udf::CFSStructurePad(udf::SharedBoundaryPadding::For(kBlock));
+  tree.add(nullptr, first, 100);
+  tree.add(nullptr, second, kBlock + 48);
+  tree.erase(first);
+  EXPECT_EQ(second->GetSize(tree, kBlock), kBlock - 48);
+  delete new udf::CFSStructurePad(udf::SharedBoundaryPadding::For(kBlock));
+  EXPECT_EQ(second->GetSize(tree, kBlock), kBlock - 48);
 }
 
 }  // namespace

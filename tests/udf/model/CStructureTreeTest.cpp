@@ -272,6 +272,28 @@ TEST_F(StructureTree, ErasingTheFirstTopLevelStructureMovesNoOther) {
   EXPECT_EQ(tree.GetPosition(second), 4096);
 }
 
+// Top-level structures that begin at one position are told apart by identity alone: taking
+// one away, by erasing or by moving it into a composite, must leave the others where they are
+// found.
+TEST_F(StructureTree, TakingOneOfSeveralTopLevelStructuresAtAPositionLeavesTheOthersFound) {
+  SizedStructure* front = Leaf(nullptr, 0, L"Front");
+  SizedStructure* middle = Leaf(nullptr, 0, L"Middle");
+  SizedStructure* back = Leaf(nullptr, kBlock, L"Back");
+  for (SizedStructure* structure : {front, middle, back}) Place(structure, 4);
+  CFSStructureComposite* holder = Composite(nullptr, L"Holder");
+  Place(holder, 100);
+
+  tree.erase(middle);
+  EXPECT_EQ(tree.GetStructureAt(4 * kBlock), back);
+  tree.reparent(holder, back, 0);
+  EXPECT_EQ(tree.GetStructureAt(4 * kBlock), front);
+  EXPECT_EQ(tree.GetPosition(back), 100 * kBlock);
+  tree.erase(front);
+  EXPECT_EQ(tree.GetStructureAt(4 * kBlock), nullptr);
+  tree.reparent(nullptr, back, 4 * kBlock);
+  EXPECT_EQ(tree.GetStructureAt(4 * kBlock), back);
+}
+
 TEST_F(StructureTree, EraseStructureForgetsThePointerAndLeavesNullAlone) {
   SizedStructure* leaf = Leaf(nullptr, 1);
   udf::EraseStructure(tree, leaf);
