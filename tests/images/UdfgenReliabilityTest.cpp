@@ -161,6 +161,36 @@ INSTANTIATE_TEST_SUITE_P(Images, UdfgenReliability,
                                            ImageCase{"FileCacheAbove16MiB", "2.01", 48, "1.45", 16 * 1024 * 1024 + 1}),
                          [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
 
+// Room for more than one parity packet per data packet stores every data packet again: a
+// damaged one is restored from its copy.
+TEST_F(UdfgenReliability, WithRoomForCopiesADamagedPacketIsRestoredFromItsCopy) {
+  const CommandResult made = Udfgen("--revision 2.01" + kTechnology + " --reliability --reliability-factor 3 " +
+                                    ShellQuote(Source()) + " -o " + ShellQuote(Image()));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const Bytes image = ReadAll(Image());
+  const Reliability reliability = ReadReliability(image);
+  ASSERT_GT(reliability.rowCount, 0u);
+  EXPECT_NE(reliability.flags, 0) << "copies, not parity groups";
+  EXPECT_TRUE(MirrorEqualsMap(image, reliability));
+  size_t packet = 0;
+  for (size_t blocks : {16, 32}) {
+    const bool copiesHold = std::ranges::all_of(reliability.rows, [&](const Row& row) {
+      return std::ranges::all_of(row.members, [&](uint64_t copy) {
+        return Packet(image, copy, blocks * kBlock) == Packet(image, row.head, blocks * kBlock);
+      });
+    });
+    if (copiesHold) packet = blocks * kBlock;
+  }
+  ASSERT_NE(packet, 0u) << "no packet size makes every copy equal its packet";
+  Bytes damaged = image;
+  for (const Row& row : reliability.rows) PutPacket(damaged, row.head, Bytes(packet, 0));
+  for (const Row& row : reliability.rows) {
+    ASSERT_FALSE(row.members.empty());
+    EXPECT_EQ(Packet(damaged, row.members.front(), packet), Packet(image, row.head, packet)) << "packet " << row.head;
+    EXPECT_GT(row.members.front(), row.head);
+  }
+}
+
 // The session starts above 0; its groups hold only its own packets, numbered from the disc's start.
 TEST_F(UdfgenReliability, AnAddedSessionCarriesReliabilityDataOfItsOwn) {
   ASSERT_EQ(Udfgen("-q --revision 2.01 " + ShellQuote(Source()) + " -o " + ShellQuote(Image())).exitCode, 0);
