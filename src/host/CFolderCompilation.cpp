@@ -10,6 +10,7 @@
 #include <cstdio>
 #include "portable/TextConversion.h"
 #include "udfgen/IPasswordString.h"
+#include "udfgen/TechnologySettings.h"
 #include "udfgen/VolumeIdRecord.h"
 
 CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderItem* root,
@@ -63,6 +64,15 @@ bool CFolderCompilation::GetKeys(KVLDRMServices::IPrivateKey** privateKey, KVLDR
   if (publicKey) *publicKey = m_technology->publicKey;
   if (label) *label = m_technology->label;
   return true;
+}
+
+void CFolderCompilation::GetTechnologySettings(TechnologySettings* settings) {
+  const TechnologyOptions& technology = m_options.technology;
+  if (!settings || !technology.reliability) return;
+  settings->reliabilityRequested = 1;
+  if (!technology.reliabilityFactor) return;
+  settings->hasReliabilityFactor = 1;
+  settings->reliabilityFactor = *technology.reliabilityFactor;
 }
 
 void CFolderCompilation::GetPassword1(IPasswordString* password) {

@@ -89,8 +89,8 @@ class CFolderCompilation : public ICompilation {
   CIsolinuxBootImagePFile* GetIsolinuxBootFile() override { return m_boot ? m_boot->GetInfoTableFile() : nullptr; }
 
   bool IsTechnologyEnabled() override { return m_technology != nullptr; }
-  // No reliability data: the record stays as it came, zeroed.
-  void GetTechnologySettings(TechnologySettings*) override {}
+  // Without --reliability the record stays as it came, zeroed.
+  void GetTechnologySettings(TechnologySettings* settings) override;
   // The keys were loaded and matched before the prepare; an image that is not signed has none.
   bool GetKeys(KVLDRMServices::IPrivateKey** privateKey, KVLDRMServices::IPublicKey** publicKey,
                std::wstring* label) override;

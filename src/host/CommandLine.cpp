@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -69,6 +72,8 @@ enum LongOnly : int {
   kSigningKeyOption,
   kPublicKeyOption,
   kSigningLabelOption,
+  kReliabilityOption,
+  kReliabilityFactorOption,
   kPasswordOnCommandLine,
 };
 
@@ -100,6 +105,8 @@ constexpr option kLongOptions[] = {
     {"signing-key", required_argument, nullptr, kSigningKeyOption},
     {"public-key", required_argument, nullptr, kPublicKeyOption},
     {"signing-label", required_argument, nullptr, kSigningLabelOption},
+    {"reliability", no_argument, nullptr, kReliabilityOption},
+    {"reliability-factor", required_argument, nullptr, kReliabilityFactorOption},
     // Known only to be refused. Named exactly, so that getopt does not take them for
     // abbreviations of --password-file and open a file named after the password.
     {"password", required_argument, nullptr, kPasswordOnCommandLine},
@@ -232,6 +239,8 @@ class Parser {
       case kSigningKeyOption: options.technology.signingKeyPath = optarg; break;
       case kPublicKeyOption: options.technology.publicKeyPath = optarg; break;
       case kSigningLabelOption: options.technology.label = optarg; break;
+      case kReliabilityOption: options.technology.reliability = true; break;
+      case kReliabilityFactorOption: return ReliabilityFactor();
       // The option's own name: the last argument taken may be the password itself.
       case kPasswordOnCommandLine: return Refusal(std::string("--") + kLongOptions[m_longIndex].name + kPasswordRefusal);
       case 'h': return Finished(CommandLine::Action::kShowHelp);
@@ -298,21 +307,53 @@ class Parser {
     return std::nullopt;
   }
 
+  // strtod alone would take "nan", "inf" and trailing text; the generator multiplies the file
+  // data by the factor, so only a finite number in its range is passed on.
+  std::optional<CommandLine> ReliabilityFactor() {
+    const std::string text = optarg;
+    char* end = nullptr;
+    errno = 0;
+    const double factor = text.empty() || std::isspace(static_cast<unsigned char>(text[0])) ? NAN : std::strtod(text.c_str(), &end);
+    const bool number = end && *end == '\0' && errno == 0 && std::isfinite(factor);
+    if (!number || factor < 0.0 || factor > kLargestReliabilityFactor) {
+      return Refusal("--reliability-factor: '" + text + "' is no number from 0 to " +
+                     std::to_string(static_cast<long long>(kLargestReliabilityFactor)));
+    }
+    m_result.options.technology.reliabilityFactor = factor;
+    return std::nullopt;
+  }
+
+  // Without a factor of 1 or more the reliability data fills the room the medium leaves; an
+  // image file has no end of its own, and the generator would take a whole disc's room or more.
+  std::optional<std::string> ReliabilityRoomProblem() const {
+    const HostOptions& options = m_result.options;
+    if (!options.technology.reliability || options.medium->capacityBlocks != 0) return std::nullopt;
+    if (options.technology.reliabilityFactor.value_or(0.0) >= 1.0) return std::nullopt;
+    return "--reliability with --medium " + std::string(options.medium->name) +
+           ": needs --reliability-factor of 1 or more, as an image file leaves no room of its own";
+  }
+
   // What the technology's options lack or have too much of, if anything.
   std::optional<std::string> TechnologyProblem() const {
     const TechnologyOptions& technology = m_result.options.technology;
     const bool any = !technology.rules.empty() || !technology.signingKeyPath.empty() ||
-                     !technology.publicKeyPath.empty() || technology.label || technology.passwordFile;
+                     !technology.publicKeyPath.empty() || technology.label || technology.passwordFile ||
+                     technology.reliability || technology.reliabilityFactor;
     if (!technology.enabled) {
-      if (any) return "--protect, --signing-key, --public-key, --signing-label and --password-file need --kelvane";
+      if (any) {
+        return "--protect, --signing-key, --public-key, --signing-label, --password-file, --reliability and "
+               "--reliability-factor need --kelvane";
+      }
       return std::nullopt;
     }
+    if (technology.reliabilityFactor && !technology.reliability) return "--reliability-factor: needs --reliability";
     if (technology.signingKeyPath.empty() != technology.publicKeyPath.empty()) {
       return "--signing-key and --public-key go together: the image records the public key beside the signature";
     }
     if (technology.label && technology.signingKeyPath.empty()) return "--signing-label: needs --signing-key";
-    if (technology.rules.empty() && technology.signingKeyPath.empty()) {
-      return "--kelvane: needs --protect or --signing-key, else the image would use none of the technology";
+    if (technology.rules.empty() && technology.signingKeyPath.empty() && !technology.reliability) {
+      return "--kelvane: needs --protect, --signing-key or --reliability, else the image would use none of the "
+             "technology";
     }
     return std::nullopt;
   }
@@ -337,6 +378,7 @@ class Parser {
       return Refusal("--keep-ownership: needs --rock-ridge");
     if (std::optional<std::string> problem = BootProblem()) return Refusal(*problem);
     if (std::optional<std::string> problem = TechnologyProblem()) return Refusal(*problem);
+    if (std::optional<std::string> problem = ReliabilityRoomProblem()) return Refusal(*problem);
     // Players read DVD-Video discs in UDF 1.02 only.
     if (!m_revisionGiven && m_result.options.specialMode == kDvdVideoMode) m_result.options.revisionIndex = 0;
     return m_result;
@@ -410,7 +452,8 @@ std::string UsageText() {
           "                            out in tracks (BD_VIDEO_BDR_LOW, bd-r-pow) is the whole disc;\n"
           "                            the next session goes into its open track.\n"
           "      --kelvane             use the Kelvane disc security technology: protected files,\n"
-          "                            a signature over the image, or both (below)\n"
+          "                            a signature over the image, reliability data, or any of\n"
+          "                            them together (below)\n"
           "      --protect=PATTERN[:PROTECTION,...]\n"
           "                            protect the files whose path below SOURCE-FOLDER matches\n"
           "                            PATTERN: '*' and '?' within a name, '**' across folders,\n"
@@ -437,6 +480,15 @@ std::string UsageText() {
           "      --public-key=FILE     its public key (X.509 SubjectPublicKeyInfo, DER), whose id is\n"
           "                            recorded beside the signature; needed with --signing-key\n"
           "      --signing-label=TEXT  the name the feature report shows beside the signature\n"
+          "      --reliability         add reliability data: parity over groups of the image's\n"
+          "                            packets, so that one damaged packet of each group can be\n"
+          "                            rebuilt, or copies of them where the room allows, in the\n"
+          "                            room the medium leaves beside the files\n"
+          "      --reliability-factor=F\n"
+          "                            with --reliability: the files, their structures and the\n"
+          "                            reliability data together take at most F times the file\n"
+          "                            data (a number from 0 to 1000000, e.g. 1.5); below 1 the\n"
+          "                            medium's room decides, so --medium file needs F of 1 or more\n"
           "      --dump                print the parameter and layout dumps\n"
           "  -q, --quiet               no progress bar, summary or feature report\n"
           "  -h, --help                show this help and exit\n"

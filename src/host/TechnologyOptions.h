@@ -5,6 +5,10 @@
 
 #include "host/ProtectionRule.h"
 
+// The largest reliability factor the generator takes; the command line refuses a larger one
+// before any file is read.
+inline constexpr double kLargestReliabilityFactor = 1000000.0;
+
 // What the command line asks of the Kelvane technology. Only where the secrets are is kept:
 // passwords are never taken from the command line.
 struct TechnologyOptions {
@@ -17,6 +21,11 @@ struct TechnologyOptions {
   std::optional<std::string> label;
   // Unset: the passwords are typed at the terminal.
   std::optional<std::string> passwordFile;
+  // Reliability data: parity or copies of the image's packets in the room the medium leaves.
+  bool reliability = false;
+  // The multiple of the file data that the reliability data may take; unset: the generator's
+  // own choice.
+  std::optional<double> reliabilityFactor;
 
   // The files that the rules protect need password 1 (an access mode) or password 2.
   bool NeedsPassword1() const {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+
 #include "host/CFolderCompilation.h"
 #include "host/TechnologyPasswords.h"
 #include "udfgen/IPasswordString.h"
@@ -105,6 +108,40 @@ TEST(CFolderCompilation, TheTechnologyAnswersComeFromTheHostsRecord) {
   EXPECT_EQ(settings.reliabilityRequested, 0);
   EXPECT_EQ(settings.hasReliabilityFactor, 0);
   EXPECT_EQ(compilation.GetResultRecord(), nullptr);
+}
+
+// The host's record: byte 2 asks for the data, byte 6 says the double at byte 8 holds a factor.
+TEST(CFolderCompilation, TheReliabilityOptionsFillTheSettingsRecord) {
+  struct Case {
+    bool reliability;
+    std::optional<double> factor;
+    uint8_t requested;
+    uint8_t hasFactor;
+    double value;
+  };
+  const Case cases[] = {
+      {false, {}, 0, 0, 0.0},
+      {true, {}, 1, 0, 0.0},
+      {true, 1.75, 1, 1, 1.75},
+      {true, 0.0, 1, 1, 0.0},
+  };
+  for (const Case& c : cases) {
+    HostOptions options;
+    options.technology.enabled = true;
+    options.technology.reliability = c.reliability;
+    options.technology.reliabilityFactor = c.factor;
+    CSimulatedRecorder recorder(DefaultMedium());
+    CFolderCompilation compilation(options, nullptr, nullptr, L"", recorder);
+    TechnologySettings settings;
+    compilation.GetTechnologySettings(&settings);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&settings);
+    EXPECT_EQ(bytes[2], c.requested);
+    EXPECT_EQ(bytes[6], c.hasFactor);
+    double value = -1.0;
+    std::memcpy(&value, bytes + 8, sizeof value);
+    EXPECT_EQ(value, c.value);
+    compilation.GetTechnologySettings(nullptr);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "udf/settings/ReadTechnologySettings.h"
 
 namespace {
 
@@ -168,7 +170,15 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
        "--boot-info-table: only with --boot-emulation no-emul"},
       {{"--protect", "docs/*", "f", "-o", "i"}, "need --kelvane"},
       {{"--password-file", "p", "f", "-o", "i"}, "need --kelvane"},
-      {{"--kelvane", "f", "-o", "i"}, "--kelvane: needs --protect or --signing-key"},
+      {{"--kelvane", "f", "-o", "i"}, "--kelvane: needs --protect, --signing-key or --reliability"},
+      {{"--reliability", "f", "-o", "i"}, "need --kelvane"},
+      {{"--reliability", "--reliability-factor", "2", "f", "-o", "i"}, "need --kelvane"},
+      {{"--kelvane", "--reliability-factor", "2", "f", "-o", "i"}, "--reliability-factor: needs --reliability"},
+      {{"--kelvane", "--reliability", "f", "-o", "i", "--reliability-factor"}, "--reliability-factor: needs a value"},
+      {{"--kelvane", "--reliability", "--medium", "file", "f", "-o", "i"},
+       "--reliability with --medium file: needs --reliability-factor of 1 or more"},
+      {{"--kelvane", "--reliability", "--reliability-factor", "0.5", "--medium", "file", "f", "-o", "i"},
+       "--reliability with --medium file: needs --reliability-factor of 1 or more"},
       {{"--kelvane", "--signing-key", "k.der", "f", "-o", "i"}, "--signing-key and --public-key go together"},
       {{"--kelvane", "--public-key", "p.der", "--protect", "*", "f", "-o", "i"}, "go together"},
       {{"--kelvane", "--protect", "*", "--signing-label", "L", "f", "-o", "i"}, "--signing-label: needs --signing-key"},
@@ -179,6 +189,44 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
     EXPECT_EQ(parsed.action, CommandLine::Action::kRefuse) << refused.problemPart;
     EXPECT_NE(parsed.problem.find(refused.problemPart), std::string::npos) << parsed.problem;
   }
+}
+
+// The generator multiplies the file data by the factor: anything but a finite number in its
+// range is refused before a file is read, naming the option and the value.
+TEST(CommandLine, AReliabilityFactorIsAFiniteNumberInRange) {
+  struct Factor {
+    const char* text;
+    std::optional<double> accepted;
+  };
+  const Factor cases[] = {
+      {"0", 0.0},         {"1.5", 1.5},      {"2e1", 20.0},   {"1000000", 1000000.0},
+      {"1000000.5", {}},  {"-0.5", {}},      {"nan", {}},     {"NaN", {}},
+      {"inf", {}},        {"-infinity", {}}, {"1e400", {}},   {"", {}},
+      {"1.5x", {}},       {" 1.5", {}},      {"1.5 ", {}},    {"one", {}},
+  };
+  for (const Factor& factor : cases) {
+    CommandLine parsed = Parse({"--kelvane", "--reliability", "--reliability-factor", factor.text, "f", "-o", "i"});
+    if (factor.accepted) {
+      ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << factor.text << ": " << parsed.problem;
+      EXPECT_EQ(parsed.options.technology.reliabilityFactor, factor.accepted) << factor.text;
+      continue;
+    }
+    ASSERT_EQ(parsed.action, CommandLine::Action::kRefuse) << "'" << factor.text << "'";
+    EXPECT_NE(parsed.problem.find("--reliability-factor: '" + std::string(factor.text) + "' is no number from 0 to 1000000"),
+              std::string::npos)
+        << parsed.problem;
+  }
+  EXPECT_EQ(kLargestReliabilityFactor, udf::kMaximumReliabilityFactor);
+}
+
+TEST(CommandLine, ReliabilityAloneIsAUseOfTheTechnology) {
+  CommandLine parsed = Parse({"--kelvane", "--reliability", "f", "-o", "i"});
+  ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
+  EXPECT_TRUE(parsed.options.technology.reliability);
+  EXPECT_FALSE(parsed.options.technology.reliabilityFactor);
+  EXPECT_FALSE(parsed.options.technology.NeedsPassword1());
+  EXPECT_FALSE(parsed.options.technology.NeedsPassword2());
+  EXPECT_FALSE(Parse({"f", "-o", "i"}).options.technology.reliability);
 }
 
 TEST(CommandLine, TechnologyOptionsAreKept) {
@@ -260,7 +308,8 @@ TEST(CommandLine, AnUnknownOrAmbiguousOptionIsNamedWithoutItsValue) {
 TEST(CommandLine, HelpNamesTheTechnologyOptions) {
   const std::string usage = UsageText();
   for (const char* option : {"--kelvane", "--protect=PATTERN", "mode=N", "digest", "no-password", "--password-file=FILE",
-                             "--signing-key=FILE", "--public-key=FILE", "--signing-label=TEXT", "without echo"}) {
+                             "--signing-key=FILE", "--public-key=FILE", "--signing-label=TEXT", "without echo",
+                             "--reliability ", "--reliability-factor=F", "one damaged packet"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
