@@ -70,6 +70,8 @@ enum LongOnly : int {
   kPublicKeyOption,
   kSigningLabelOption,
   kPasswordOnCommandLine,
+  kAccessKeyFileOption,
+  kAccessKeyOnCommandLine,
 };
 
 constexpr std::array kBootEmulations{
@@ -97,6 +99,7 @@ constexpr option kLongOptions[] = {
     {"kelvane", no_argument, nullptr, kKelvaneOption},
     {"protect", required_argument, nullptr, kProtectOption},
     {"password-file", required_argument, nullptr, kPasswordFileOption},
+    {"access-key-file", required_argument, nullptr, kAccessKeyFileOption},
     {"signing-key", required_argument, nullptr, kSigningKeyOption},
     {"public-key", required_argument, nullptr, kPublicKeyOption},
     {"signing-label", required_argument, nullptr, kSigningLabelOption},
@@ -105,6 +108,7 @@ constexpr option kLongOptions[] = {
     {"password", required_argument, nullptr, kPasswordOnCommandLine},
     {"password1", required_argument, nullptr, kPasswordOnCommandLine},
     {"password2", required_argument, nullptr, kPasswordOnCommandLine},
+    {"access-key", required_argument, nullptr, kAccessKeyOnCommandLine},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -150,6 +154,10 @@ std::string OptionName(const char* argument) {
 constexpr const char* kPasswordRefusal =
     ": passwords are not taken from the command line, where every user of the machine can see "
     "them; give --password-file FILE or type them when asked";
+
+constexpr const char* kAccessKeyRefusal =
+    ": the access key is not taken from the command line, where every user of the machine can "
+    "see it; give --access-key-file FILE";
 
 CommandLine Refusal(std::string problem) {
   CommandLine refused;
@@ -229,15 +237,18 @@ class Parser {
       case kKelvaneOption: options.technology.enabled = true; break;
       case kProtectOption: return Protection();
       case kPasswordFileOption: options.technology.passwordFile = optarg; break;
+      case kAccessKeyFileOption: options.technology.accessKeyFile = optarg; break;
       case kSigningKeyOption: options.technology.signingKeyPath = optarg; break;
       case kPublicKeyOption: options.technology.publicKeyPath = optarg; break;
       case kSigningLabelOption: options.technology.label = optarg; break;
       // The option's own name: the last argument taken may be the password itself.
       case kPasswordOnCommandLine: return Refusal(std::string("--") + kLongOptions[m_longIndex].name + kPasswordRefusal);
+      case kAccessKeyOnCommandLine: return Refusal(std::string("--") + kLongOptions[m_longIndex].name + kAccessKeyRefusal);
       case 'h': return Finished(CommandLine::Action::kShowHelp);
       case kVersionOption: return Finished(CommandLine::Action::kShowVersion);
       case ':':
         if (optopt == kPasswordOnCommandLine) return Refusal(OptionName(m_argv[optind - 1]) + kPasswordRefusal);
+        if (optopt == kAccessKeyOnCommandLine) return Refusal(OptionName(m_argv[optind - 1]) + kAccessKeyRefusal);
         return Refusal(OptionName(m_argv[optind - 1]) + ": needs a value");
       default: return Refusal(OptionName(m_argv[optind - 1]) + ": unknown option");
     }
@@ -302,9 +313,13 @@ class Parser {
   std::optional<std::string> TechnologyProblem() const {
     const TechnologyOptions& technology = m_result.options.technology;
     const bool any = !technology.rules.empty() || !technology.signingKeyPath.empty() ||
-                     !technology.publicKeyPath.empty() || technology.label || technology.passwordFile;
+                     !technology.publicKeyPath.empty() || technology.label || technology.passwordFile ||
+                     technology.accessKeyFile;
     if (!technology.enabled) {
-      if (any) return "--protect, --signing-key, --public-key, --signing-label and --password-file need --kelvane";
+      if (any) {
+        return "--protect, --signing-key, --public-key, --signing-label, --password-file and --access-key-file "
+               "need --kelvane";
+      }
       return std::nullopt;
     }
     if (technology.signingKeyPath.empty() != technology.publicKeyPath.empty()) {
@@ -431,6 +446,9 @@ std::string UsageText() {
           "                            protected files); without it they are asked for at the\n"
           "                            terminal, without echo. Passwords are never taken from the\n"
           "                            command line\n"
+          "      --access-key-file=FILE  the further key contribution that files in access mode 1\n"
+          "                            are encrypted with: exactly 16 bytes, or 32 hex digits and\n"
+          "                            a newline; never taken from the command line\n"
           "      --signing-key=FILE    sign the image with this RSA 2048-bit private key (PKCS #8,\n"
           "                            DER), e.g. from openssl genpkey -algorithm RSA -pkeyopt\n"
           "                            rsa_keygen_bits:2048 | openssl pkcs8 -topk8 -nocrypt -outform DER\n"

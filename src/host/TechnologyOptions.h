@@ -17,6 +17,8 @@ struct TechnologyOptions {
   std::optional<std::string> label;
   // Unset: the passwords are typed at the terminal.
   std::optional<std::string> passwordFile;
+  // The further key contribution that files in access mode 1 need.
+  std::optional<std::string> accessKeyFile;
 
   // The files that the rules protect need password 1 (an access mode) or password 2.
   bool NeedsPassword1() const {

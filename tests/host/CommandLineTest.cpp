@@ -168,6 +168,10 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
        "--boot-info-table: only with --boot-emulation no-emul"},
       {{"--protect", "docs/*", "f", "-o", "i"}, "need --kelvane"},
       {{"--password-file", "p", "f", "-o", "i"}, "need --kelvane"},
+      {{"--access-key-file", "k", "f", "-o", "i"}, "need --kelvane"},
+      // Named exactly: an abbreviation of --access-key-file would open a file named after the key.
+      {{"--kelvane", "--protect", "*", "--access-key=00112233445566778899aabbccddeeff", "f", "-o", "i"},
+       "--access-key: the access key is not taken from the command line"},
       {{"--kelvane", "f", "-o", "i"}, "--kelvane: needs --protect or --signing-key"},
       {{"--kelvane", "--signing-key", "k.der", "f", "-o", "i"}, "--signing-key and --public-key go together"},
       {{"--kelvane", "--public-key", "p.der", "--protect", "*", "f", "-o", "i"}, "go together"},
@@ -183,7 +187,7 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
 
 TEST(CommandLine, TechnologyOptionsAreKept) {
   CommandLine parsed = Parse({"--kelvane", "--protect", "docs/**", "--protect=*.key:mode=2,digest", "--password-file",
-                              "pw", "--signing-key=k.der", "--public-key", "p.der", "--signing-label", "Studio", "f",
+                              "pw", "--access-key-file=ak", "--signing-key=k.der", "--public-key", "p.der", "--signing-label", "Studio", "f",
                               "-o", "i"});
   ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
   const TechnologyOptions& technology = parsed.options.technology;
@@ -193,6 +197,7 @@ TEST(CommandLine, TechnologyOptionsAreKept) {
   EXPECT_EQ(technology.rules[1].accessMode, 2);
   EXPECT_EQ(technology.rules[1].digestFlag, 1);
   EXPECT_EQ(technology.passwordFile, "pw");
+  EXPECT_EQ(technology.accessKeyFile, "ak");
   EXPECT_EQ(technology.signingKeyPath, "k.der");
   EXPECT_EQ(technology.publicKeyPath, "p.der");
   EXPECT_EQ(technology.label, "Studio");
