@@ -94,4 +94,9 @@ class ICompilation {
     if (length) *length = 0;
     return nullptr;
   }
+
+  // The 16-byte secret that keys the files in access mode 1 together with the revocation block,
+  // asked only when the technology is enabled; false when the host has none, and then such files
+  // are refused. The generator wipes its copy when done.
+  virtual bool GetFurtherKeyContribution(uint8_t* /*secret*/) { return false; }
 };

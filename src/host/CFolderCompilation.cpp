@@ -1,5 +1,7 @@
 #include "host/CFolderCompilation.h"
 
+#include <cstring>
+
 #include "host/CHostFileItem.h"
 #include "host/CHostFolderItem.h"
 #include "host/IsoName.h"
@@ -79,6 +81,13 @@ void CFolderCompilation::GetPassword1(IPasswordString* password) {
   if (!password) return;
   const TechnologyPasswords* passwords = m_technology ? m_technology->passwords : nullptr;
   password->Assign(passwords ? passwords->password1.c_str() : L"");
+}
+
+bool CFolderCompilation::GetFurtherKeyContribution(uint8_t* secret) {
+  const uint8_t* key = m_technology ? m_technology->accessKey : nullptr;
+  if (!key || !secret) return false;
+  std::memcpy(secret, key, 16);
+  return true;
 }
 
 void CFolderCompilation::GetPassword2(IPasswordString* password) {

@@ -17,6 +17,8 @@ struct TechnologyPasswords;
 // What the compilation answers for the Kelvane technology: none of it is owned.
 struct CompilationTechnology {
   const TechnologyPasswords* passwords = nullptr;
+  // The further key contribution (16 bytes), or null.
+  const uint8_t* accessKey = nullptr;
   // Both null for an image that is not signed.
   KVLDRMServices::IPrivateKey* privateKey = nullptr;
   KVLDRMServices::IPublicKey* publicKey = nullptr;
@@ -96,6 +98,7 @@ class CFolderCompilation : public ICompilation {
                std::wstring* label) override;
   void GetPassword1(IPasswordString* password) override;
   void GetPassword2(IPasswordString* password) override;
+  bool GetFurtherKeyContribution(uint8_t* secret) override;
   uint32_t* GetResultRecord() override { return nullptr; }
 
  private:

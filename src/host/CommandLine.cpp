@@ -75,6 +75,8 @@ enum LongOnly : int {
   kReliabilityOption,
   kReliabilityFactorOption,
   kPasswordOnCommandLine,
+  kAccessKeyFileOption,
+  kAccessKeyOnCommandLine,
 };
 
 constexpr std::array kBootEmulations{
@@ -102,6 +104,7 @@ constexpr option kLongOptions[] = {
     {"kelvane", no_argument, nullptr, kKelvaneOption},
     {"protect", required_argument, nullptr, kProtectOption},
     {"password-file", required_argument, nullptr, kPasswordFileOption},
+    {"access-key-file", required_argument, nullptr, kAccessKeyFileOption},
     {"signing-key", required_argument, nullptr, kSigningKeyOption},
     {"public-key", required_argument, nullptr, kPublicKeyOption},
     {"signing-label", required_argument, nullptr, kSigningLabelOption},
@@ -112,6 +115,7 @@ constexpr option kLongOptions[] = {
     {"password", required_argument, nullptr, kPasswordOnCommandLine},
     {"password1", required_argument, nullptr, kPasswordOnCommandLine},
     {"password2", required_argument, nullptr, kPasswordOnCommandLine},
+    {"access-key", required_argument, nullptr, kAccessKeyOnCommandLine},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
@@ -157,6 +161,10 @@ std::string OptionName(const char* argument) {
 constexpr const char* kPasswordRefusal =
     ": passwords are not taken from the command line, where every user of the machine can see "
     "them; give --password-file FILE or type them when asked";
+
+constexpr const char* kAccessKeyRefusal =
+    ": the access key is not taken from the command line, where every user of the machine can "
+    "see it; give --access-key-file FILE";
 
 CommandLine Refusal(std::string problem) {
   CommandLine refused;
@@ -236,6 +244,7 @@ class Parser {
       case kKelvaneOption: options.technology.enabled = true; break;
       case kProtectOption: return Protection();
       case kPasswordFileOption: options.technology.passwordFile = optarg; break;
+      case kAccessKeyFileOption: options.technology.accessKeyFile = optarg; break;
       case kSigningKeyOption: options.technology.signingKeyPath = optarg; break;
       case kPublicKeyOption: options.technology.publicKeyPath = optarg; break;
       case kSigningLabelOption: options.technology.label = optarg; break;
@@ -243,10 +252,12 @@ class Parser {
       case kReliabilityFactorOption: return ReliabilityFactor();
       // The option's own name: the last argument taken may be the password itself.
       case kPasswordOnCommandLine: return Refusal(std::string("--") + kLongOptions[m_longIndex].name + kPasswordRefusal);
+      case kAccessKeyOnCommandLine: return Refusal(std::string("--") + kLongOptions[m_longIndex].name + kAccessKeyRefusal);
       case 'h': return Finished(CommandLine::Action::kShowHelp);
       case kVersionOption: return Finished(CommandLine::Action::kShowVersion);
       case ':':
         if (optopt == kPasswordOnCommandLine) return Refusal(OptionName(m_argv[optind - 1]) + kPasswordRefusal);
+        if (optopt == kAccessKeyOnCommandLine) return Refusal(OptionName(m_argv[optind - 1]) + kAccessKeyRefusal);
         return Refusal(OptionName(m_argv[optind - 1]) + ": needs a value");
       default: return Refusal(OptionName(m_argv[optind - 1]) + ": unknown option");
     }
@@ -338,11 +349,11 @@ class Parser {
     const TechnologyOptions& technology = m_result.options.technology;
     const bool any = !technology.rules.empty() || !technology.signingKeyPath.empty() ||
                      !technology.publicKeyPath.empty() || technology.label || technology.passwordFile ||
-                     technology.reliability || technology.reliabilityFactor;
+                     technology.reliability || technology.reliabilityFactor || technology.accessKeyFile;
     if (!technology.enabled) {
       if (any) {
-        return "--protect, --signing-key, --public-key, --signing-label, --password-file, --reliability and "
-               "--reliability-factor need --kelvane";
+        return "--protect, --signing-key, --public-key, --signing-label, --password-file, --access-key-file, "
+               "--reliability and --reliability-factor need --kelvane";
       }
       return std::nullopt;
     }
@@ -474,6 +485,9 @@ std::string UsageText() {
           "                            protected files); without it they are asked for at the\n"
           "                            terminal, without echo. Passwords are never taken from the\n"
           "                            command line\n"
+          "      --access-key-file=FILE  the further key contribution that files in access mode 1\n"
+          "                            are encrypted with: exactly 16 bytes, or 32 hex digits and\n"
+          "                            a newline; never taken from the command line\n"
           "      --signing-key=FILE    sign the image with this RSA 2048-bit private key (PKCS #8,\n"
           "                            DER), e.g. from openssl genpkey -algorithm RSA -pkeyopt\n"
           "                            rsa_keygen_bits:2048 | openssl pkcs8 -topk8 -nocrypt -outform DER\n"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/AccessKeyFile.h"
 #include "host/CCommandLineHost.h"
 #include "host/CFolderCompilation.h"
 #include "host/CHostProgress.h"
@@ -74,6 +75,7 @@ struct ImageMaker::Session {
 struct ImageMaker::Technology {
   SigningKeys keys;
   TechnologyPasswords passwords;
+  AccessKey accessKey;
   CompilationTechnology answers;
 };
 
@@ -160,6 +162,14 @@ bool ImageMaker::SetUpTechnology() {
   }
   if (!ReadPasswords(options)) return false;
   m_technology->answers.passwords = &m_technology->passwords;
+  if (options.accessKeyFile) {
+    std::string problem;
+    if (!ReadAccessKeyFile(*options.accessKeyFile, m_technology->accessKey, problem)) {
+      Error(problem);
+      return false;
+    }
+    m_technology->answers.accessKey = m_technology->accessKey.bytes.data();
+  }
   return true;
 }
 

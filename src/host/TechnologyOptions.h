@@ -26,6 +26,8 @@ struct TechnologyOptions {
   // The multiple of the file data that the reliability data may take; unset: the generator's
   // own choice.
   std::optional<double> reliabilityFactor;
+  // The further key contribution that files in access mode 1 need.
+  std::optional<std::string> accessKeyFile;
 
   // The files that the rules protect need password 1 (an access mode) or password 2.
   bool NeedsPassword1() const {

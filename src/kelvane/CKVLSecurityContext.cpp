@@ -12,9 +12,13 @@ namespace udf {
 
 CKVLSecurityContext::CKVLSecurityContext(const CKVLOptions& options) : m_options(options) {
   m_servicesReady = KVLDRMServices::SecurityServicesInit() == 1;
-  if (m_servicesReady) UseAesInstructions();
-  // No source of the further contribution is configured yet: files in access mode 1 cannot be
-  // keyed, and the set-up refuses them.
+  if (!m_servicesReady) return;
+  UseAesInstructions();
+  // Without it the set-up refuses files in access mode 1 rather than write them in the clear.
+  if (m_options.furtherContribution.IsPresent()) {
+    m_furtherContribution.reset(
+        KVLDRMServices::CreateFurtherKeyContribution(m_options.furtherContribution.GetBytes()));
+  }
 }
 
 // The sectors of a protected file are encrypted several times faster on the processor's AES

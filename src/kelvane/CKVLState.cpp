@@ -167,8 +167,8 @@ bool CKVLState::CheckProtectedFiles() {
     return Refuse("files protected by password need a non-empty password 2");
   }
   if ((m_needs[1] || m_needs[2]) && !m_context->GetFurtherContribution()) {
-    return Refuse("files in access mode 1 need the further key contribution, which is not "
-                  "available");
+    return Refuse("files in access mode 1 need the further key contribution (the access key), "
+                  "which the host did not supply");
   }
   const KVLContentEncryptions encryptions = m_context->GetContentEncryptions();
   const bool present[3] = {encryptions.password != nullptr, encryptions.further != nullptr,

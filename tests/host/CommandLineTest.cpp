@@ -179,6 +179,10 @@ TEST(CommandLine, RefusalsSayWhatIsWrong) {
        "--reliability with --medium file: needs --reliability-factor of 1 or more"},
       {{"--kelvane", "--reliability", "--reliability-factor", "0.5", "--medium", "file", "f", "-o", "i"},
        "--reliability with --medium file: needs --reliability-factor of 1 or more"},
+      {{"--access-key-file", "k", "f", "-o", "i"}, "need --kelvane"},
+      // Named exactly: an abbreviation of --access-key-file would open a file named after the key.
+      {{"--kelvane", "--protect", "*", "--access-key=00112233445566778899aabbccddeeff", "f", "-o", "i"},
+       "--access-key: the access key is not taken from the command line"},
       {{"--kelvane", "--signing-key", "k.der", "f", "-o", "i"}, "--signing-key and --public-key go together"},
       {{"--kelvane", "--public-key", "p.der", "--protect", "*", "f", "-o", "i"}, "go together"},
       {{"--kelvane", "--protect", "*", "--signing-label", "L", "f", "-o", "i"}, "--signing-label: needs --signing-key"},
@@ -231,7 +235,7 @@ TEST(CommandLine, ReliabilityAloneIsAUseOfTheTechnology) {
 
 TEST(CommandLine, TechnologyOptionsAreKept) {
   CommandLine parsed = Parse({"--kelvane", "--protect", "docs/**", "--protect=*.key:mode=2,digest", "--password-file",
-                              "pw", "--signing-key=k.der", "--public-key", "p.der", "--signing-label", "Studio", "f",
+                              "pw", "--access-key-file=ak", "--signing-key=k.der", "--public-key", "p.der", "--signing-label", "Studio", "f",
                               "-o", "i"});
   ASSERT_EQ(parsed.action, CommandLine::Action::kMakeImage) << parsed.problem;
   const TechnologyOptions& technology = parsed.options.technology;
@@ -241,6 +245,7 @@ TEST(CommandLine, TechnologyOptionsAreKept) {
   EXPECT_EQ(technology.rules[1].accessMode, 2);
   EXPECT_EQ(technology.rules[1].digestFlag, 1);
   EXPECT_EQ(technology.passwordFile, "pw");
+  EXPECT_EQ(technology.accessKeyFile, "ak");
   EXPECT_EQ(technology.signingKeyPath, "k.der");
   EXPECT_EQ(technology.publicKeyPath, "p.der");
   EXPECT_EQ(technology.label, "Studio");

@@ -164,7 +164,7 @@ TEST_F(UdfgenKelvane, MissingKeysAndPasswordsFailTheRunWithAReason) {
       {" --protect '*' --password-file " + ShellQuote(Passwords()) + " --signing-key " + ShellQuote(Key("own.pub")) +
            " --public-key " + ShellQuote(Key("own.pub")),
        "holds no 2048-bit RSA private key"},
-      // The further key contribution that access mode 1 needs has no source yet.
+      // Without an access key such files would go out in the clear.
       {" --protect 'data/*:mode=1' --password-file " + ShellQuote(Passwords()),
        "files in access mode 1 need the further key contribution"},
   };
@@ -218,6 +218,133 @@ TEST_F(UdfgenKelvane, AnAddedSessionIsProtectedAndSignedOnItsOwn) {
     EXPECT_TRUE(Mentions(*listing, "f ./readme.txt ")) << listing->output;
   }
 }
+
+constexpr uint8_t kAccessKey[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                    0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xf0};
+
+std::string AccessKeyHex() { return Hex(kAccessKey) + "\n"; }
+std::string AccessKeyRaw() { return std::string(reinterpret_cast<const char*>(kAccessKey), sizeof kAccessKey); }
+
+TEST_F(UdfgenKelvane, AccessKeyFileProblemsFailTheRunWithoutShowingTheKey) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;  // none: the file does not exist
+    bool kelvane;
+    int exitCode;
+    const char* reason;
+  };
+  const std::string hex = Hex(kAccessKey);
+  const Case cases[] = {
+      {"missing file", std::nullopt, true, 1, "cannot be read"},
+      {"15 bytes", AccessKeyRaw().substr(0, 15), true, 1, "must hold exactly 16 bytes, or 32 hex digits and a newline"},
+      {"17 bytes", AccessKeyRaw() + "x", true, 1, "must hold exactly 16 bytes"},
+      {"hex without newline", hex, true, 1, "must hold exactly 16 bytes"},
+      {"hex with a stray digit", "g" + hex.substr(1) + "\n", true, 1, "must hold exactly 16 bytes"},
+      {"hex and two newlines", hex + "\n\n", true, 1, "must hold exactly 16 bytes"},
+      {"without --kelvane", AccessKeyHex(), false, 2, "need --kelvane"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path keyFile = m_root / "access key";
+    fs::remove(keyFile);
+    if (c.content) WriteFileBytes(keyFile.string(), *c.content);
+    const std::string technology =
+        c.kelvane ? "--kelvane --protect 'data/*:mode=1' --password-file " + ShellQuote(Passwords()) : "";
+    const CommandResult run = Udfgen(technology + " --access-key-file " + ShellQuote(keyFile) + " " +
+                                     ShellQuote(Source()) + " -o " + ShellQuote(Image()));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(Mentions(run, c.reason)) << run.output;
+    EXPECT_FALSE(Mentions(run, hex.substr(2, 24))) << run.output;
+    EXPECT_FALSE(Mentions(run, AccessKeyRaw().substr(1, 12))) << run.output;
+    ExpectNoSecretIn(run.output);
+    EXPECT_FALSE(fs::exists(Image()));
+  }
+}
+
+struct AccessKeyCase {
+  const char* revision;
+  bool hexFile;
+};
+
+class UdfgenKelvaneAccessKey : public UdfgenKelvane, public ::testing::WithParamInterface<AccessKeyCase> {};
+
+// Access mode 1 keys a file with the host's access key as well: with password 2 (block.bin) or
+// without it (readme.txt); the other files stay as the earlier test has them.
+TEST_P(UdfgenKelvaneAccessKey, AccessModeOneFilesDecryptWithTheAccessKey) {
+  const fs::path keyFile = m_root / "access.key";
+  WriteFileBytes(keyFile.string(), GetParam().hexFile ? AccessKeyHex() : AccessKeyRaw());
+  const CommandResult made =
+      Udfgen("--dump --revision " + std::string(GetParam().revision) +
+             " --kelvane --protect 'data/block.bin:mode=1' --protect 'readme.txt:mode=1,no-password'"
+             " --protect 'naïve names/*' --access-key-file " + ShellQuote(keyFile) +
+             " --password-file " + ShellQuote(Passwords()) + " " + ShellQuote(Source()) + " -o " + ShellQuote(Image()));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  ExpectNoSecretIn(made.output);
+  EXPECT_FALSE(Mentions(made, Hex(kAccessKey).substr(2, 24))) << made.output;
+  EXPECT_FALSE(Mentions(made, AccessKeyRaw().substr(1, 12))) << made.output;
+
+  const CommandResult info = RunUdfinfo(Image());
+  EXPECT_TRUE(UdfinfoAccepts(info)) << info.output;
+  const fs::path by7z = m_root / "by7z";
+  ASSERT_EQ(Extract7z(Image(), by7z).exitCode, 0);
+  EXPECT_EQ(ReadFileBytes((by7z / "data/large.bin").string()), SourceBytes("data/large.bin"));
+
+  std::string problem;
+  const std::optional<Disc> disc = ReadDisc(Image(), kBlockSize, problem);
+  ASSERT_TRUE(disc) << problem;
+  const FileTable& table = disc->fileTable;
+  EXPECT_EQ(table.flags, 0x05);
+  const Block16 further = [] {
+    Block16 bytes;
+    std::copy(std::begin(kAccessKey), std::end(kAccessKey), bytes.begin());
+    return bytes;
+  }();
+  const Block16 password2 = PasswordContribution(Utf16(kPassword2));
+  EXPECT_EQ(table.checkValue1, CombinedCheckValue(PasswordContribution(Utf16(kPassword1)), further));
+  EXPECT_EQ(table.checkValue2, CheckValue(password2));
+  const std::optional<RevocationEntry> revocation = FindRevocationEntry(disc->revocationData);
+  ASSERT_TRUE(revocation);
+  const Block16 revoked = RevocationContribution(*revocation);
+  Block16 wrongFurther = further;
+  wrongFurther[15] ^= 1;
+
+  struct Expected {
+    const char* path;
+    uint8_t flags;
+    std::vector<Block16> contributions;
+    std::vector<Block16> wrong;
+  };
+  const Expected expected[] = {
+      {"data/block.bin", 0x05, {revoked, further, password2}, {revoked, wrongFurther, password2}},
+      {"readme.txt", 0x01, {revoked, further}, {revoked, wrongFurther}},
+      {"naïve names/ünïcödé ĀŁΩЖ.txt", 0x04, {revoked, password2}, {revoked, PasswordContribution(u"x")}},
+  };
+  ASSERT_EQ(table.entries.size(), std::size(expected));
+  for (const Expected& file : expected) {
+    SCOPED_TRACE(file.path);
+    const std::string source = SourceBytes(file.path);
+    const uint64_t blocks = (source.size() + kBlockSize - 1) / kBlockSize;
+    const auto entry = std::ranges::find_if(table.entries, [&](const FileTableEntry& e) {
+      return e.flags == file.flags && e.blockCount == blocks;
+    });
+    ASSERT_NE(entry, table.entries.end());
+    EXPECT_NE(ReadFileBytes((by7z / file.path).string()), source);
+    const std::vector<uint8_t> plain = DecryptEntry(Image(), *entry, ContentKey(file.contributions), kBlockSize, m_root);
+    ASSERT_GE(plain.size(), source.size());
+    EXPECT_EQ(Sha1Hex(std::string(plain.begin(), plain.begin() + source.size())), Sha1Hex(source));
+    const std::vector<uint8_t> wrong = DecryptEntry(Image(), *entry, ContentKey(file.wrong), kBlockSize, m_root);
+    ASSERT_GE(wrong.size(), source.size());
+    EXPECT_NE(std::string(wrong.begin(), wrong.begin() + source.size()), source);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, UdfgenKelvaneAccessKey,
+                         ::testing::Values(AccessKeyCase{"2.01", true}, AccessKeyCase{"1.02", false}),
+                         [](const auto& info) {
+                           std::string name = std::string("Udf") + info.param.revision + (info.param.hexFile ? "Hex" : "Raw");
+                           std::erase(name, '.');
+                           return name;
+                         });
 
 class UdfgenKelvaneRevision : public UdfgenKelvane, public ::testing::WithParamInterface<const char*> {};
 

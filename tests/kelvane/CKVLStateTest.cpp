@@ -9,6 +9,7 @@
 #include "kelvane/CFSStructureKVLTAS.h"
 #include "kelvane/CKVLSecurityContext.h"
 #include "kelvane/CKVLState.h"
+#include "kelvane/services/ContentKeyDerivation.h"
 #include "kelvane/services/CryptoTestSupport.h"
 #include "kelvane/services/IPrivateKey.h"
 #include "kelvane/services/IPublicKey.h"
@@ -214,6 +215,44 @@ TEST_F(KVLStateTest, ProtectedFileIsWrittenOnlyAfterTheSetUp) {
   ASSERT_TRUE(state.SetUpSecurity()) << state.GetSetUpError();
   EXPECT_TRUE(state.WriteData(*extent, tree, &out));
   EXPECT_EQ(out.GetBuffer().size(), 4096u);
+}
+
+TEST_F(KVLStateTest, FurtherContributionKeysAccessModeOneAndItsCheckValue) {
+  const Bytes further = RandomBytes(16, 61);
+  struct Case {
+    const char* name;
+    const wchar_t* password1;
+  };
+  for (const Case& c : {Case{"password 1 set", L"first"}, Case{"password 1 empty", L""}}) {
+    SCOPED_TRACE(c.name);
+    CStructureTree caseTree{kBlock};
+    CKVLState caseState{nullptr, kBlock, kPacket};
+    caseState.GetOptions().revocationBlock = kDefaultRevocationBlock.data();
+    caseState.GetOptions().revocationLength = static_cast<uint32_t>(kDefaultRevocationBlock.size());
+    caseState.GetOptions().reliabilityRequested = 0;
+    caseState.GetOptions().password1.Assign(c.password1);
+    caseState.GetOptions().password2.Assign(L"second");
+    caseState.GetOptions().furtherContribution.Assign(further.data());
+    for (uint8_t password : {0, 1}) {
+      auto* extent = new CFSStructureKVLFileExtent(
+          nullptr, std::make_unique<MemorySource>(Bytes(10)), nullptr, 0, 0, password, 1);
+      caseTree.add(nullptr, extent, 0);
+      ASSERT_TRUE(caseState.AddFileEntry(extent, &caseTree, nullptr));
+    }
+    ASSERT_TRUE(caseState.SetUpSecurity()) << caseState.GetSetUpError();
+    const KVLContentEncryptions encryptions = caseState.GetContentEncryptions();
+    EXPECT_NE(encryptions.further, nullptr);
+    EXPECT_NE(encryptions.furtherAndPassword, nullptr);
+
+    std::array<uint8_t, 16> expected{};
+    if (*c.password1) {
+      uint8_t secret[16];
+      KVLDRMServices::TextContributionSecret(c.password1, secret);
+      KVLDRMServices::CombinedCheckValue(secret, further.data(), expected.data());
+    }
+    EXPECT_EQ(ToHex(caseState.GetFFITHeaderFields().checkValue1.data(), 16), ToHex(expected.data(), 16));
+    ERRMyList()->RemoveAll();
+  }
 }
 
 }  // namespace

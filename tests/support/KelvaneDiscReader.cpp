@@ -230,6 +230,12 @@ Block16 SectorIv(const Block16& contentKey, uint32_t sector) {
 
 Block16 CheckValue(const Block16& contribution) { return Sha1Prefix("Kelvane check value", contribution); }
 
+Block16 CombinedCheckValue(const Block16& contribution, const Block16& further) {
+  std::vector<uint8_t> both(contribution.begin(), contribution.end());
+  both.insert(both.end(), further.begin(), further.end());
+  return Sha1Prefix("Kelvane combined check value", both);
+}
+
 std::string Hex(std::span<const uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;

@@ -73,6 +73,8 @@ Block16 RevocationContribution(const RevocationEntry& entry);
 Block16 ContentKey(std::span<const Block16> contributions);
 Block16 SectorIv(const Block16& contentKey, uint32_t sector);
 Block16 CheckValue(const Block16& contribution);
+// Of password 1 with the further contribution that access mode 1 adds.
+Block16 CombinedCheckValue(const Block16& contribution, const Block16& further);
 
 std::string Hex(std::span<const uint8_t> bytes);
 

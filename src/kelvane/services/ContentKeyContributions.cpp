@@ -52,6 +52,20 @@ IKeyContribution* CreateTextKeyContribution(CSMCManager& manager, CKeyedRegistry
   return CreateKeyContribution(manager, registry, CKeyContribution::kText, secret.bytes);
 }
 
+IKeyContribution* CreateFurtherKeyContribution(CSMCManager& manager, CKeyedRegistry& registry,
+                                               const uint8_t secret[16]) {
+  IKeyContribution* contribution = CreateKeyContribution(manager, registry, CKeyContribution::kFurther, secret);
+  if (!contribution) return nullptr;
+  uint32_t kind = 0, id = 0;
+  dynamic_cast<IKeyContributionAccess*>(contribution)->GetContribution(&kind, &id);
+  // The container keeps a copy too, so that a registry wiped early still yields these bytes.
+  if (registry.InsertValue(id, 0, 16, secret) != 1) {
+    delete contribution;
+    return nullptr;
+  }
+  return contribution;
+}
+
 bool LookUpRevocationEntry(const uint8_t* block, uint32_t length, uint8_t* level, uint8_t entry[16]) {
   if (!block || !level || !entry) return false;
   // Key 0 takes the key-bit-0 child at every step.

@@ -16,6 +16,10 @@ IKeyContribution* CreateKeyContribution(CSMCManager& manager, CKeyedRegistry& re
                                         const uint8_t secret[16]);
 IKeyContribution* CreateTextKeyContribution(CSMCManager& manager, CKeyedRegistry& registry,
                                             const wchar_t* text);
+// The further contribution of access mode 1 (kind 3): its secret in the keyed registry under
+// (container id, 0), removed when the contribution goes, and in the container as well.
+IKeyContribution* CreateFurtherKeyContribution(CSMCManager& manager, CKeyedRegistry& registry,
+                                               const uint8_t secret[16]);
 // Null when the block's tree has no entry on its key-bit-0 path.
 IKeyContribution* CreateRevocationKeyContribution(CSMCManager& manager, CKeyedRegistry& registry,
                                                   const uint8_t* block, uint32_t length);

@@ -16,6 +16,12 @@ IKeyContribution* CreateRevocationKeyContribution(const uint8_t* block, uint32_t
   return manager && registry ? CreateRevocationKeyContribution(*manager, *registry, block, length) : nullptr;
 }
 
+IKeyContribution* CreateFurtherKeyContribution(const uint8_t secret[16]) {
+  CSMCManager* manager = ContainerManager();
+  CKeyedRegistry* registry = KeyedRegistry();
+  return manager && registry ? CreateFurtherKeyContribution(*manager, *registry, secret) : nullptr;
+}
+
 bool ReadContributionSecret(IKeyContribution* contribution, uint8_t secret[16]) {
   CSMCManager* manager = ContainerManager();
   CKeyedRegistry* registry = KeyedRegistry();

@@ -10,6 +10,7 @@ namespace KVLDRMServices {
 
 IKeyContribution* CreateTextKeyContribution(const wchar_t* text);
 IKeyContribution* CreateRevocationKeyContribution(const uint8_t* block, uint32_t length);
+IKeyContribution* CreateFurtherKeyContribution(const uint8_t secret[16]);
 // The caller wipes the secret when done.
 bool ReadContributionSecret(IKeyContribution* contribution, uint8_t secret[16]);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "portable/CBasicString.h"
+#include "udf/settings/CContributionSecret.h"
 #include "udf/settings/CPasswordString.h"
 
 namespace KVLDRMServices {
@@ -35,6 +36,8 @@ struct CKVLOptions {
   uint32_t revocationReserved = 0;
   CPasswordString password1;
   CPasswordString password2;
+  // The host's further key contribution, which files in access mode 1 need.
+  CContributionSecret furtherContribution;
   // The host's words; the second and third receive the reliability ratio.
   uint32_t* hostResultRecord = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "udf/settings/ReadTechnologySettings.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -53,6 +54,13 @@ void ReadKeys(CKVLOptions& options, ICompilation* compilation) {
   options.label.SetText(label.c_str());
 }
 
+void ReadFurtherContribution(CKVLOptions& options, ICompilation* compilation) {
+  uint8_t secret[CContributionSecret::kSize] = {};
+  const bool present = compilation->GetFurtherKeyContribution(secret);
+  options.furtherContribution.Assign(present ? secret : nullptr);
+  explicit_bzero(secret, sizeof secret);
+}
+
 }  // namespace
 
 void ReadTechnologySettings(CKVLOptions& options, ICompilation* compilation, IRecorder* recorder,
@@ -62,6 +70,7 @@ void ReadTechnologySettings(CKVLOptions& options, ICompilation* compilation, IRe
   ReadKeys(options, compilation);
   compilation->GetPassword2(&options.password2);
   compilation->GetPassword1(&options.password1);
+  ReadFurtherContribution(options, compilation);
   options.trackFillMode =
       options.reliabilityRequested != 0 && HasTrackFillDriveQuirk(recorder) ? 1 : 0;
   options.hostResultRecord = compilation->GetResultRecord();

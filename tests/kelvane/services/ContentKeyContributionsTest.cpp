@@ -136,6 +136,23 @@ TEST_F(ContentKeyContributions, RegistryValueOfTheContributionComesFirst) {
   EXPECT_EQ(m_registry.GetValueLength(id, 0, &length), 0);
 }
 
+TEST_F(ContentKeyContributions, FurtherContributionLivesInTheRegistryUntilItGoes) {
+  const Bytes secret = RandomBytes(16, 46);
+  Contribution further(CreateFurtherKeyContribution(m_manager, m_registry, secret.data()));
+  ASSERT_NE(further, nullptr);
+  uint32_t kind = 0, id = 0;
+  dynamic_cast<IKeyContributionAccess*>(further.get())->GetContribution(&kind, &id);
+  EXPECT_EQ(kind, CKeyContribution::kFurther);
+  uint8_t stored[16] = {};
+  ASSERT_EQ(m_registry.GetValue(id, 0, stored), 1);
+  EXPECT_EQ(ToHex(stored, 16), ToHex(secret));
+  EXPECT_EQ(SecretOf(further.get()), ToHex(secret));
+  further.reset();
+  uint32_t length = 0;
+  EXPECT_EQ(m_registry.GetValueLength(id, 0, &length), 0);
+  EXPECT_EQ(CreateFurtherKeyContribution(m_manager, m_registry, nullptr), nullptr);
+}
+
 std::string Sha1Of(const Bytes& data) {
   uint8_t digest[20];
   CryptoPP::SHA1().CalculateDigest(digest, data.data(), data.size());
