@@ -222,6 +222,109 @@ TEST_F(BootImageTest, IsolinuxBootsFromTheBridgeOfAUdfImageWithGenisoimagesTable
   ExpectBootsToTheLine(image);
 }
 
+const std::string kListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/iso9660/iso_listing.py";
+const std::string kIsoSideListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/iso_side_listing.py";
+
+std::string Listing(const std::string& script, const std::string& arguments) {
+  const CommandResult result = RunCommand("/usr/bin/python3 " + ShellQuote(script) + " " + arguments);
+  return result.exitCode == 0 ? result.output : "exit " + std::to_string(result.exitCode) + ": " + result.output;
+}
+
+// The catalogue named as mkisofs-style tools name it: every reader of the ISO side finds a file
+// of 2048 bytes at the catalogue's sector, holding the catalogue, while the UDF side keeps
+// exactly the source folder's files.
+TEST_F(BootImageTest, BootCatalogueIsListedInTheIsoSideUnderItsPath) {
+  const fs::path tree = Work() / "tree";
+  MakeIsolinuxTree(tree);
+  const fs::path image = Work() / "bridge.udf";
+  const CommandResult made = Udfgen("--iso-bridge --rock-ridge --boot-image isolinux/isolinux.bin --boot-load-size 4 "
+                                    "--boot-info-table --boot-catalog isolinux/boot.cat " + ShellQuote(tree) + " -o " +
+                                    ShellQuote(image));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const CommandResult extracted = Extract7z(image, Work() / "by7z");
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+  const CommandResult udfSide = DiffFolders(tree, Work() / "by7z");
+  EXPECT_EQ(udfSide.exitCode, 0) << udfSide.output;
+
+  const BootPointers pointers = ReadBootPointers(image);
+  ASSERT_NE(pointers.catalogue, 0u);
+  const std::vector<uint8_t> catalogue = ReadBytes(image, uint64_t{pointers.catalogue} * 2048, 2048);
+  // xorriso takes the record that points at the catalogue for the catalogue's name.
+  const CommandResult report = RunCommand("xorriso -indev " + ShellQuote(image) + " -report_el_torito plain 2>&1");
+  EXPECT_NE(report.output.find("El Torito catalog  : " + std::to_string(pointers.catalogue) + "  1\n"), std::string::npos)
+      << report.output;
+  EXPECT_NE(report.output.find("El Torito cat path : /isolinux/boot.cat\n"), std::string::npos) << report.output;
+  EXPECT_TRUE(std::regex_search(report.output, std::regex("boot img : +1 +BIOS +y +none .*\n"))) << report.output;
+
+  // Both names of the record lead to the catalogue's bytes.
+  for (const char* extract : {"-x '/ISOLINUX/BOOT.CAT;1'", "-J -x '/isolinux/boot.cat;1'"}) {
+    const CommandResult bytes = RunCommand("isoinfo -i " + ShellQuote(image) + " " + extract + " | od -An -v -tx1");
+    const CommandResult expected = RunCommand("dd if=" + ShellQuote(image) + " bs=2048 skip=" +
+                                              std::to_string(pointers.catalogue) + " count=1 status=none | od -An -v -tx1");
+    EXPECT_EQ(bytes.output, expected.output) << extract;
+  }
+
+  // The folder the ISO side must read as: the source with the catalogue beside the loader, at
+  // its folder's time (the folder's own time stays as udfgen saw it).
+  const fs::path folder = tree / "isolinux";
+  const auto folderTime = fs::last_write_time(folder);
+  {
+    std::ofstream stream(folder / "boot.cat", std::ios::binary);
+    stream.write(reinterpret_cast<const char*>(catalogue.data()), static_cast<std::streamsize>(catalogue.size()));
+  }
+  fs::permissions(folder / "boot.cat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::last_write_time(folder / "boot.cat", folderTime);
+  fs::last_write_time(folder, folderTime);
+  const std::string source = ShellQuote(tree), img = ShellQuote(image);
+  const std::string sizes = Listing(kListing, "folder-sizes " + source);
+  // pycdlib reads the path tables too and refuses an image whose tables and directories differ.
+  EXPECT_EQ(Listing(kIsoSideListing, "pycdlib " + img + " rr"), Listing(kListing, "folder " + source));
+  EXPECT_EQ(Listing(kListing, "isoinfo " + img + " -R"), sizes);
+  EXPECT_EQ(Listing(kListing, "xorriso " + img), sizes);
+  EXPECT_EQ(Listing(kListing, "bsdtar " + img), sizes);
+  if (std::optional<CommandResult> expected = KernelRead(tree)) {
+    const std::optional<CommandResult> iso = KernelRead(image, "iso9660");
+    ASSERT_TRUE(iso);
+    EXPECT_EQ(std::regex_replace(iso->output, std::regex("ISOFS: [^\n]*\n"), ""), expected->output);
+  }
+  ExpectBootsToTheLine(image);
+}
+
+struct RefusedCatalogue {
+  const char* arguments;
+  const char* says;
+};
+
+// Each refusal comes before any image is made, and names what is wrong.
+TEST_F(BootImageTest, BootCatalogueNamesThatCannotBeListedAreRefused) {
+  const fs::path tree = Work() / "tree";
+  MakeIsolinuxTree(tree);
+  WriteFile(tree / "docs" / "BOOT.CAT", "a file of the catalogue's ISO 9660 name\n");
+  const std::string boot = "--iso-bridge --boot-image isolinux/isolinux.bin ";
+  const RefusedCatalogue cases[] = {
+      {"--iso-bridge --boot-catalog isolinux/boot.cat", "--boot-catalog: needs --boot-image"},
+      {"--boot-catalog missing/boot.cat", "its folder is not in the source folder"},
+      {"--boot-catalog docs/readme.txt/boot.cat", "its folder is not in the source folder"},
+      {"--boot-catalog isolinux/isolinux.cfg", "clashes with isolinux/isolinux.cfg"},
+      {"--boot-catalog docs/boot.cat", "clashes with docs/BOOT.CAT"},
+      {"--boot-catalog isolinux", "clashes with isolinux"},
+      {"--boot-catalog /isolinux/boot.cat", "not a path inside the image"},
+      {"--boot-catalog isolinux/../boot.cat", "not a path inside the image"},
+      {"--boot-catalog isolinux//boot.cat", "not a path inside the image"},
+      {"--boot-catalog isolinux/", "not a path inside the image"},
+  };
+  for (const RefusedCatalogue& refused : cases) {
+    SCOPED_TRACE(refused.arguments);
+    const fs::path image = Work() / "refused.udf";
+    const std::string arguments = std::string(refused.arguments).rfind("--iso-bridge", 0) == 0 ? refused.arguments
+                                                                                               : boot + refused.arguments;
+    const CommandResult made = Udfgen(arguments + " " + ShellQuote(tree) + " -o " + ShellQuote(image));
+    EXPECT_NE(made.exitCode, 0) << made.output;
+    EXPECT_NE(made.output.find(refused.says), std::string::npos) << made.output;
+    EXPECT_FALSE(fs::exists(image));
+  }
+}
+
 struct EmulatedDisk {
   const char* emulation;
   // mkfs.fat's FAT size and cluster options and block count (KiB), and what xorriso calls the
