@@ -73,6 +73,14 @@ BootPointers ReadBootPointers(const fs::path& image) {
   return pointers;
 }
 
+const std::string kListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/iso9660/iso_listing.py";
+const std::string kIsoSideListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/iso_side_listing.py";
+
+std::string Listing(const std::string& script, const std::string& arguments) {
+  const CommandResult result = RunCommand("/usr/bin/python3 " + ShellQuote(script) + " " + arguments);
+  return result.exitCode == 0 ? result.output : "exit " + std::to_string(result.exitCode) + ": " + result.output;
+}
+
 // The tree isolinux boots from: the loader, its library and the two modules the configuration
 // runs, in isolinux/.
 void MakeIsolinuxTree(const fs::path& tree) {
@@ -136,8 +144,19 @@ class BootableIsoCompilation : public IsoFolderCompilation {
   const uint8_t* GetBootCatalogueTemplate() override { return m_catalogue.data(); }
   PFile* GetBootImageFile() override { return m_file.get(); }
   CIsolinuxBootImagePFile* GetIsolinuxBootFile() override { return m_file.get(); }
+  CFileSystemItem* GetBootCatalogueFolder() override { return m_catalogueFolder; }
+  CFileItem* GetBootCatalogueItem() override { return m_catalogueItem.get(); }
+
+  // Lists the catalogue in `folder` as `name`; `stand-in` is a file of 2048 bytes outside the
+  // tree that gives the record its size and times.
+  void ListCatalogue(IsoFolderItem* folder, const std::string& name, const fs::path& standIn) {
+    m_catalogueFolder = folder;
+    m_catalogueItem = std::make_unique<IsoFolderItem>(standIn, name, false);
+  }
 
  private:
+  IsoFolderItem* m_catalogueFolder = nullptr;
+  std::unique_ptr<IsoFolderItem> m_catalogueItem;
   std::array<uint8_t, 2048> m_catalogue{};
   std::unique_ptr<CIsolinuxBootImagePFile> m_file;
 };
@@ -156,6 +175,44 @@ TEST_F(BootImageTest, IsolinuxBootsFromAPlainIsoImage) {
   EXPECT_EQ(pointers.catalogue, 20u);
   EXPECT_EQ(pointers.loadSector, item.GetMetaDataEnd());
   ExpectBootsToTheLine(image);
+}
+
+// A host of plain ISO images names the catalogue the same way: a record at its sector in both
+// trees, which the path tables and every other record survive.
+TEST_F(BootImageTest, PlainIsoImageListsTheCatalogueInTheFolderAsked) {
+  const fs::path tree = Work() / "tree";
+  MakeIsolinuxTree(tree);
+  const fs::path standIn = Work() / "boot.cat";
+  WriteFile(standIn, std::string(2048, '\0'));
+  BootableIsoCompilation compilation(tree, tree / "isolinux" / "isolinux.bin");
+  IsoFolderItem* folder = nullptr;
+  for (auto& child : compilation.Root()->children) {
+    if (child->Utf8Name() == "isolinux") folder = child.get();
+  }
+  ASSERT_NE(folder, nullptr);
+  compilation.ListCatalogue(folder, "boot.cat", standIn);
+  CISOTransferItem item;
+  CDummyProgress progress;
+  ASSERT_EQ(item.Init(&progress, &compilation, nullptr), 0);
+  const fs::path image = Work() / "plain.iso";
+  ASSERT_GT(StreamImageToFile(item, image.string()), 0);
+  const BootPointers pointers = ReadBootPointers(image);
+  ASSERT_EQ(pointers.catalogue, 20u);
+
+  const std::vector<uint8_t> catalogue = ReadBytes(image, uint64_t{pointers.catalogue} * 2048, 2048);
+  {
+    std::ofstream stream(standIn, std::ios::binary);
+    stream.write(reinterpret_cast<const char*>(catalogue.data()), static_cast<std::streamsize>(catalogue.size()));
+  }
+  fs::copy_file(standIn, tree / "isolinux" / "boot.cat");
+  const std::string listing = Listing(kListing, "folder " + ShellQuote(tree));
+  // The Joliet names carry the version suffix, as every other file's.
+  const std::string joliet = std::regex_replace(listing, std::regex("^f (\\S+)", std::regex::ECMAScript | std::regex::multiline), "f $1;1");
+  EXPECT_EQ(Listing(kListing, "pycdlib " + ShellQuote(image) + " joliet"), joliet);
+  const CommandResult isoinfo = RunCommand("isoinfo -l -i " + ShellQuote(image));
+  EXPECT_TRUE(std::regex_search(isoinfo.output, std::regex(" 2048 [^\n]*\\[ +20 00\\]  BOOT.CAT;1 \n"))) << isoinfo.output;
+  const CommandResult report = RunCommand("xorriso -indev " + ShellQuote(image) + " -report_el_torito plain 2>&1");
+  EXPECT_NE(report.output.find("El Torito cat path : /isolinux/boot.cat\n"), std::string::npos) << report.output;
 }
 
 // The udfgen options a user of mkisofs-style tools reaches for, and what genisoimage makes of
@@ -220,14 +277,6 @@ TEST_F(BootImageTest, IsolinuxBootsFromTheBridgeOfAUdfImageWithGenisoimagesTable
   EXPECT_EQ(ours, expected);
 
   ExpectBootsToTheLine(image);
-}
-
-const std::string kListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/iso9660/iso_listing.py";
-const std::string kIsoSideListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/iso_side_listing.py";
-
-std::string Listing(const std::string& script, const std::string& arguments) {
-  const CommandResult result = RunCommand("/usr/bin/python3 " + ShellQuote(script) + " " + arguments);
-  return result.exitCode == 0 ? result.output : "exit " + std::to_string(result.exitCode) + ": " + result.output;
 }
 
 // The catalogue named as mkisofs-style tools name it: every reader of the ISO side finds a file
