@@ -89,6 +89,12 @@ class ICompilation {
   virtual const BootSectorOverlay* GetBootSectorOverlay() { return nullptr; }
   // The boot file again when its boot information table is to be written, else null.
   virtual CIsolinuxBootImagePFile* GetIsolinuxBootFile() { return nullptr; }
+  // With a catalogue template: the folder whose ISO 9660 and Joliet directories list the
+  // catalogue, and the item that names it there (names, times, Rock Ridge attributes; its data
+  // size is 2048). The writer places the item at the catalogue's sector; it belongs to no data
+  // list and to no folder's children, so only the ISO side lists it. Both null: unlisted.
+  virtual CFileSystemItem* GetBootCatalogueFolder() { return nullptr; }
+  virtual CFileItem* GetBootCatalogueItem() { return nullptr; }
   // Without a catalogue template: the bytes of a plain boot record sector, or null.
   virtual const uint8_t* GetBootRecordData(uint32_t* length) {
     if (length) *length = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/BootCatalogueRecord.h"
 #include "host/CHostNameBuffer.h"
 #include "host/CSimulatedRecorder.h"
 #include "host/HostBootImage.h"
@@ -48,6 +49,8 @@ class CFolderCompilation : public ICompilation {
 
   // The boot image of a bootable ISO 9660 side, or null; it outlives the compilation.
   void SetBootImage(HostBootImage* boot) { m_boot = boot; }
+  // Where the ISO 9660 side lists the boot catalogue, or null; it outlives the compilation.
+  void SetBootCatalogueRecord(const BootCatalogueRecord* record) { m_catalogueRecord = record; }
   // Turns the technology on; the record must live as long as the compilation.
   void SetTechnology(const CompilationTechnology* technology) { m_technology = technology; }
 
@@ -89,6 +92,10 @@ class CFolderCompilation : public ICompilation {
   const uint8_t* GetBootCatalogueTemplate() override { return m_boot ? m_boot->GetCatalogueTemplate() : nullptr; }
   PFile* GetBootImageFile() override { return m_boot ? m_boot->GetFile() : nullptr; }
   CIsolinuxBootImagePFile* GetIsolinuxBootFile() override { return m_boot ? m_boot->GetInfoTableFile() : nullptr; }
+  CFileSystemItem* GetBootCatalogueFolder() override {
+    return m_boot && m_catalogueRecord ? m_catalogueRecord->Folder() : nullptr;
+  }
+  CFileItem* GetBootCatalogueItem() override { return m_boot && m_catalogueRecord ? m_catalogueRecord->Item() : nullptr; }
 
   bool IsTechnologyEnabled() override { return m_technology != nullptr; }
   // Without --reliability the record stays as it came, zeroed.
@@ -112,5 +119,6 @@ class CFolderCompilation : public ICompilation {
   uint32_t m_sessionStart = 0;
   std::optional<uint64_t> m_rejectedBlocks;
   HostBootImage* m_boot = nullptr;
+  const BootCatalogueRecord* m_catalogueRecord = nullptr;
   const CompilationTechnology* m_technology = nullptr;
 };

@@ -66,6 +66,7 @@ enum LongOnly : int {
   kBootEmulationOption,
   kBootLoadSizeOption,
   kBootInfoTableOption,
+  kBootCatalogOption,
   kKelvaneOption,
   kProtectOption,
   kPasswordFileOption,
@@ -101,6 +102,7 @@ constexpr option kLongOptions[] = {
     {"boot-emulation", required_argument, nullptr, kBootEmulationOption},
     {"boot-load-size", required_argument, nullptr, kBootLoadSizeOption},
     {"boot-info-table", no_argument, nullptr, kBootInfoTableOption},
+    {"boot-catalog", required_argument, nullptr, kBootCatalogOption},
     {"kelvane", no_argument, nullptr, kKelvaneOption},
     {"protect", required_argument, nullptr, kProtectOption},
     {"password-file", required_argument, nullptr, kPasswordFileOption},
@@ -227,6 +229,10 @@ class Parser {
       case kKeepOwnershipOption: options.keepOwnership = true; break;
       case kBootImageOption: options.bootImage = optarg; break;
       case kBootInfoTableOption: options.bootInfoTable = true; break;
+      case kBootCatalogOption:
+        options.bootCatalog = optarg;
+        m_bootOptionGiven = "--boot-catalog";
+        break;
       case kBootEmulationOption: {
         uint32_t emulation = 0;
         if (std::optional<CommandLine> refused = Code(code, kBootEmulations, &emulation)) return refused;
@@ -456,6 +462,9 @@ std::string UsageText() {
           "                            file, at most 65535)\n"
           "      --boot-info-table     write the boot information table into the image's copy of a\n"
           "                            no-emul boot file, as isolinux needs; FILE is left as it is\n"
+          "      --boot-catalog=PATH   list the boot catalogue in the ISO 9660 side as PATH, a path\n"
+          "                            inside the image (isolinux/boot.cat) whose folder exists in\n"
+          "                            SOURCE-FOLDER; without it the catalogue has no name\n"
           "      --add-session         add the folder to IMAGE, an image udfgen made before, as a new\n"
           "                            session after its end: the earlier files stay where they are\n"
           "                            and are kept unless the folder has one of the same path.\n"

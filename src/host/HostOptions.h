@@ -34,6 +34,8 @@ struct HostOptions {
   BootEmulation bootEmulation = BootEmulation::kNone;
   std::optional<uint32_t> bootLoadSize;
   bool bootInfoTable = false;
+  // Where the ISO 9660 side lists the boot catalogue, a path inside the image (empty: unlisted).
+  std::string bootCatalog;
   // The image exists: the folder is added to it as a new session.
   bool addSession = false;
   bool dump = false;

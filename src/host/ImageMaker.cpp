@@ -19,6 +19,7 @@
 #include "host/TechnologyPasswords.h"
 #include "host/DvdVideoFileOrder.h"
 #include "host/FileReadAhead.h"
+#include "host/BootCatalogueRecord.h"
 #include "host/HostBootImage.h"
 #include "host/ImagePath.h"
 #include "host/Interruption.h"
@@ -95,6 +96,7 @@ int ImageMaker::Run() {
     session.compilation.SetSessionStart(static_cast<uint32_t>(m_earlierEndSector));
   }
   session.compilation.SetBootImage(m_bootImage.get());
+  session.compilation.SetBootCatalogueRecord(m_catalogueRecord.get());
   if (m_technology) session.compilation.SetTechnology(&m_technology->answers);
   ERRMyList()->RemoveAll();
   session.generator.reset(OpenGenerator());
@@ -135,8 +137,19 @@ bool ImageMaker::ReadSource() {
       return false;
     }
     m_bootImage = std::move(std::get<std::unique_ptr<HostBootImage>>(boot));
+    if (!m_options.bootCatalog.empty() && !MakeCatalogueRecord()) return false;
   }
   return !m_options.addSession || TakeEarlierSession();
+}
+
+bool ImageMaker::MakeCatalogueRecord() {
+  auto record = BootCatalogueRecord::Make(m_options.bootCatalog, *m_root, *m_contents.root);
+  if (const std::string* problem = std::get_if<std::string>(&record)) {
+    Error(*problem);
+    return false;
+  }
+  m_catalogueRecord = std::move(std::get<std::unique_ptr<BootCatalogueRecord>>(record));
+  return true;
 }
 
 bool ImageMaker::SetUpTechnology() {

@@ -11,6 +11,7 @@
 
 class CFolderCompilation;
 class CGenerator;
+class BootCatalogueRecord;
 class HostBootImage;
 class CSimulatedRecorder;
 
@@ -37,6 +38,8 @@ class ImageMaker {
   struct Technology;
 
   bool ReadSource();
+  // The boot catalogue's name in the ISO 9660 side, when the options give one.
+  bool MakeCatalogueRecord();
   // With --kelvane: the files' protection, the keys and the passwords, before the prepare.
   bool SetUpTechnology();
   bool ReadPasswords(const TechnologyOptions& options);
@@ -92,5 +95,6 @@ class ImageMaker {
   // Last, so that it goes before the folder's items and root it refers to.
   // Made before the session, whose compilation reads it, and gone after it.
   std::unique_ptr<HostBootImage> m_bootImage;
+  std::unique_ptr<BootCatalogueRecord> m_catalogueRecord;
   std::unique_ptr<Session> m_session;
 };

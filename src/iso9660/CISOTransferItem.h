@@ -125,6 +125,7 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int CheckInterleave(CFileItem* item, int kind);
   int PlaceInterleaveGroup(std::unique_ptr<CInterleaveGroup> group);
   int BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out, uint32_t nameSpace);
+  int AddBootCatalogueEntry(CDirNode* node, uint32_t nameSpace);
   int SortAndCheckNames(CDirNode* node, uint32_t nameSpace);
   void MakeIsoNamesUnique(CDirNode* node);
   int LayOutTree(CDirNode* root, bool joliet, std::unique_ptr<CSectorGroup>* group, uint32_t* sectors);

@@ -55,6 +55,7 @@ int CISOTransferItem::PrepareBootCatalogue(const uint8_t* catalogueTemplate) {
   uint8_t* catalogue = m_bootCatalogue->AddSector();
   if (!catalogue) return RaiseISOError(CISO9660GeneratorOutOfMemoryError(kSource, 2277));
   BootRecordDescriptor(recordSector).SetCatalogueSector(GetBootCatalogueStart());
+  if (CFileItem* listed = m_compilation->GetBootCatalogueItem()) listed->SetStartSector(GetBootCatalogueStart());
   std::memcpy(catalogue, catalogueTemplate, static_cast<size_t>(entries) * BootCatalogue::kEntrySize);
 
   uint8_t* defaultEntry = catalogue + BootCatalogue::kDefaultEntryOffset;

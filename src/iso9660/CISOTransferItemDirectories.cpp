@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "iso9660/BootCatalogue.h"
 #include "iso9660/CISO9660GeneratorError.h"
 #include "iso9660/CISOTransferItem.h"
 #include "iso9660/IRockRidgeAttributes.h"
@@ -57,6 +58,23 @@ std::vector<uint8_t> Utf16ToUtf8(const uint8_t* bytes, uint32_t length) {
     }
   }
   return out;
+}
+
+// The identifier an item is recorded under in a tree (without the version suffix).
+std::vector<uint8_t> RecordedName(CFileSystemItem* item, uint32_t nameSpace, bool iso1999) {
+  const bool utf8 = nameSpace == 0 && iso1999;
+  const uint32_t space = utf8 ? 1 : nameSpace;
+  std::vector<uint8_t> recorded;
+  if (CFileSystemNameBuffer* name = item->GetNameBuffer(space)) {
+    const uint8_t* data = name->GetData();
+    if (utf8) {
+      recorded = Utf16ToUtf8(data, name->GetLength());
+    } else if (data) {
+      recorded.assign(data, data + name->GetLength());
+    }
+    item->ReleaseNameBuffer(space);
+  }
+  return recorded;
 }
 
 // Letters without case; full stop before digits, digits before ";", ";" before letters.
@@ -126,16 +144,7 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
     DirNodeEntry entry;
     entry.file = child->GetFileItem();
     entry.item = entry.file ? static_cast<CFileSystemItem*>(entry.file) : child;
-    const uint32_t space = nameSpace == 0 && m_iso1999 ? 1 : nameSpace;
-    if (CFileSystemNameBuffer* name = entry.item->GetNameBuffer(space)) {
-      const uint8_t* data = name->GetData();
-      if (nameSpace == 0 && m_iso1999) {
-        entry.name = Utf16ToUtf8(data, name->GetLength());
-      } else if (data) {
-        entry.name.assign(data, data + name->GetLength());
-      }
-      entry.item->ReleaseNameBuffer(space);
-    }
+    entry.name = RecordedName(entry.item, nameSpace, m_iso1999);
     if (entry.name.empty()) {
       return RaiseText(L"an item without a name in the " + std::wstring(nameSpace ? L"Joliet" : L"ISO 9660") +
                            L" name space: " + ItemName(entry.item), __LINE__, -6);
@@ -146,11 +155,28 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
     }
     node->entries.push_back(std::move(entry));
   }
+  if (int result = AddBootCatalogueEntry(node.get(), nameSpace)) return result;
   if (int result = SortAndCheckNames(node.get(), nameSpace)) return result;
   for (DirNodeEntry& entry : node->entries) {
     if (entry.child) entry.child->name = entry.name;
   }
   *out = std::move(node);
+  return 0;
+}
+
+// The catalogue has no data of its own to place: its record points at the catalogue's sector.
+int CISOTransferItem::AddBootCatalogueEntry(CDirNode* node, uint32_t nameSpace) {
+  CFileItem* catalogue = m_compilation->GetBootCatalogueItem();
+  if (!m_bootCatalogue || !catalogue || node->item != m_compilation->GetBootCatalogueFolder()) return 0;
+  if (catalogue->GetDataSize() != BootCatalogue::kSize) {
+    return RaiseText(L"the boot catalogue's record must be 2048 bytes long: " + ItemName(catalogue), __LINE__, -6);
+  }
+  DirNodeEntry entry;
+  entry.file = catalogue;
+  entry.item = catalogue;
+  entry.name = RecordedName(catalogue, nameSpace, m_iso1999);
+  if (entry.name.empty()) return RaiseText(L"the boot catalogue's record has no name", __LINE__, -6);
+  node->entries.push_back(std::move(entry));
   return 0;
 }
 

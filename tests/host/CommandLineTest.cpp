@@ -120,9 +120,10 @@ TEST(CommandLine, HelpAndVersionWinOverMissingOperands) {
 
 TEST(CommandLine, BootOptionsReachTheHostOptions) {
   CommandLine plain = Parse({"--iso-bridge", "--boot-image", "isolinux/isolinux.bin", "--boot-load-size", "4",
-                             "--boot-info-table", "f", "-o", "i"});
+                             "--boot-info-table", "--boot-catalog=isolinux/boot.cat", "f", "-o", "i"});
   ASSERT_EQ(plain.action, CommandLine::Action::kMakeImage) << plain.problem;
   EXPECT_EQ(plain.options.bootImage, "isolinux/isolinux.bin");
+  EXPECT_EQ(plain.options.bootCatalog, "isolinux/boot.cat");
   EXPECT_EQ(plain.options.bootEmulation, HostOptions::BootEmulation::kNone);
   EXPECT_EQ(plain.options.bootLoadSize, 4u);
   EXPECT_TRUE(plain.options.bootInfoTable);
@@ -131,6 +132,7 @@ TEST(CommandLine, BootOptionsReachTheHostOptions) {
   EXPECT_EQ(disk.options.bootEmulation, HostOptions::BootEmulation::kHardDisk);
   EXPECT_FALSE(disk.options.bootLoadSize);
   EXPECT_FALSE(disk.options.bootInfoTable);
+  EXPECT_TRUE(disk.options.bootCatalog.empty());
 }
 
 struct Refused {

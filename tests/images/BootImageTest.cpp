@@ -73,6 +73,14 @@ BootPointers ReadBootPointers(const fs::path& image) {
   return pointers;
 }
 
+const std::string kListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/iso9660/iso_listing.py";
+const std::string kIsoSideListing = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/iso_side_listing.py";
+
+std::string Listing(const std::string& script, const std::string& arguments) {
+  const CommandResult result = RunCommand("/usr/bin/python3 " + ShellQuote(script) + " " + arguments);
+  return result.exitCode == 0 ? result.output : "exit " + std::to_string(result.exitCode) + ": " + result.output;
+}
+
 // The tree isolinux boots from: the loader, its library and the two modules the configuration
 // runs, in isolinux/.
 void MakeIsolinuxTree(const fs::path& tree) {
@@ -136,8 +144,19 @@ class BootableIsoCompilation : public IsoFolderCompilation {
   const uint8_t* GetBootCatalogueTemplate() override { return m_catalogue.data(); }
   PFile* GetBootImageFile() override { return m_file.get(); }
   CIsolinuxBootImagePFile* GetIsolinuxBootFile() override { return m_file.get(); }
+  CFileSystemItem* GetBootCatalogueFolder() override { return m_catalogueFolder; }
+  CFileItem* GetBootCatalogueItem() override { return m_catalogueItem.get(); }
+
+  // Lists the catalogue in `folder` as `name`; `stand-in` is a file of 2048 bytes outside the
+  // tree that gives the record its size and times.
+  void ListCatalogue(IsoFolderItem* folder, const std::string& name, const fs::path& standIn) {
+    m_catalogueFolder = folder;
+    m_catalogueItem = std::make_unique<IsoFolderItem>(standIn, name, false);
+  }
 
  private:
+  IsoFolderItem* m_catalogueFolder = nullptr;
+  std::unique_ptr<IsoFolderItem> m_catalogueItem;
   std::array<uint8_t, 2048> m_catalogue{};
   std::unique_ptr<CIsolinuxBootImagePFile> m_file;
 };
@@ -156,6 +175,44 @@ TEST_F(BootImageTest, IsolinuxBootsFromAPlainIsoImage) {
   EXPECT_EQ(pointers.catalogue, 20u);
   EXPECT_EQ(pointers.loadSector, item.GetMetaDataEnd());
   ExpectBootsToTheLine(image);
+}
+
+// A host of plain ISO images names the catalogue the same way: a record at its sector in both
+// trees, which the path tables and every other record survive.
+TEST_F(BootImageTest, PlainIsoImageListsTheCatalogueInTheFolderAsked) {
+  const fs::path tree = Work() / "tree";
+  MakeIsolinuxTree(tree);
+  const fs::path standIn = Work() / "boot.cat";
+  WriteFile(standIn, std::string(2048, '\0'));
+  BootableIsoCompilation compilation(tree, tree / "isolinux" / "isolinux.bin");
+  IsoFolderItem* folder = nullptr;
+  for (auto& child : compilation.Root()->children) {
+    if (child->Utf8Name() == "isolinux") folder = child.get();
+  }
+  ASSERT_NE(folder, nullptr);
+  compilation.ListCatalogue(folder, "boot.cat", standIn);
+  CISOTransferItem item;
+  CDummyProgress progress;
+  ASSERT_EQ(item.Init(&progress, &compilation, nullptr), 0);
+  const fs::path image = Work() / "plain.iso";
+  ASSERT_GT(StreamImageToFile(item, image.string()), 0);
+  const BootPointers pointers = ReadBootPointers(image);
+  ASSERT_EQ(pointers.catalogue, 20u);
+
+  const std::vector<uint8_t> catalogue = ReadBytes(image, uint64_t{pointers.catalogue} * 2048, 2048);
+  {
+    std::ofstream stream(standIn, std::ios::binary);
+    stream.write(reinterpret_cast<const char*>(catalogue.data()), static_cast<std::streamsize>(catalogue.size()));
+  }
+  fs::copy_file(standIn, tree / "isolinux" / "boot.cat");
+  const std::string listing = Listing(kListing, "folder " + ShellQuote(tree));
+  // The Joliet names carry the version suffix, as every other file's.
+  const std::string joliet = std::regex_replace(listing, std::regex("^f (\\S+)", std::regex::ECMAScript | std::regex::multiline), "f $1;1");
+  EXPECT_EQ(Listing(kListing, "pycdlib " + ShellQuote(image) + " joliet"), joliet);
+  const CommandResult isoinfo = RunCommand("isoinfo -l -i " + ShellQuote(image));
+  EXPECT_TRUE(std::regex_search(isoinfo.output, std::regex(" 2048 [^\n]*\\[ +20 00\\]  BOOT.CAT;1 \n"))) << isoinfo.output;
+  const CommandResult report = RunCommand("xorriso -indev " + ShellQuote(image) + " -report_el_torito plain 2>&1");
+  EXPECT_NE(report.output.find("El Torito cat path : /isolinux/boot.cat\n"), std::string::npos) << report.output;
 }
 
 // The udfgen options a user of mkisofs-style tools reaches for, and what genisoimage makes of
@@ -220,6 +277,101 @@ TEST_F(BootImageTest, IsolinuxBootsFromTheBridgeOfAUdfImageWithGenisoimagesTable
   EXPECT_EQ(ours, expected);
 
   ExpectBootsToTheLine(image);
+}
+
+// The catalogue named as mkisofs-style tools name it: every reader of the ISO side finds a file
+// of 2048 bytes at the catalogue's sector, holding the catalogue, while the UDF side keeps
+// exactly the source folder's files.
+TEST_F(BootImageTest, BootCatalogueIsListedInTheIsoSideUnderItsPath) {
+  const fs::path tree = Work() / "tree";
+  MakeIsolinuxTree(tree);
+  const fs::path image = Work() / "bridge.udf";
+  const CommandResult made = Udfgen("--iso-bridge --rock-ridge --boot-image isolinux/isolinux.bin --boot-load-size 4 "
+                                    "--boot-info-table --boot-catalog isolinux/boot.cat " + ShellQuote(tree) + " -o " +
+                                    ShellQuote(image));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const CommandResult extracted = Extract7z(image, Work() / "by7z");
+  ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+  const CommandResult udfSide = DiffFolders(tree, Work() / "by7z");
+  EXPECT_EQ(udfSide.exitCode, 0) << udfSide.output;
+
+  const BootPointers pointers = ReadBootPointers(image);
+  ASSERT_NE(pointers.catalogue, 0u);
+  const std::vector<uint8_t> catalogue = ReadBytes(image, uint64_t{pointers.catalogue} * 2048, 2048);
+  // xorriso takes the record that points at the catalogue for the catalogue's name.
+  const CommandResult report = RunCommand("xorriso -indev " + ShellQuote(image) + " -report_el_torito plain 2>&1");
+  EXPECT_NE(report.output.find("El Torito catalog  : " + std::to_string(pointers.catalogue) + "  1\n"), std::string::npos)
+      << report.output;
+  EXPECT_NE(report.output.find("El Torito cat path : /isolinux/boot.cat\n"), std::string::npos) << report.output;
+  EXPECT_TRUE(std::regex_search(report.output, std::regex("boot img : +1 +BIOS +y +none .*\n"))) << report.output;
+
+  // Both names of the record lead to the catalogue's bytes.
+  for (const char* extract : {"-x '/ISOLINUX/BOOT.CAT;1'", "-J -x '/isolinux/boot.cat;1'"}) {
+    const CommandResult bytes = RunCommand("isoinfo -i " + ShellQuote(image) + " " + extract + " | od -An -v -tx1");
+    const CommandResult expected = RunCommand("dd if=" + ShellQuote(image) + " bs=2048 skip=" +
+                                              std::to_string(pointers.catalogue) + " count=1 status=none | od -An -v -tx1");
+    EXPECT_EQ(bytes.output, expected.output) << extract;
+  }
+
+  // The folder the ISO side must read as: the source with the catalogue beside the loader, at
+  // its folder's time (the folder's own time stays as udfgen saw it).
+  const fs::path folder = tree / "isolinux";
+  const auto folderTime = fs::last_write_time(folder);
+  {
+    std::ofstream stream(folder / "boot.cat", std::ios::binary);
+    stream.write(reinterpret_cast<const char*>(catalogue.data()), static_cast<std::streamsize>(catalogue.size()));
+  }
+  fs::permissions(folder / "boot.cat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::last_write_time(folder / "boot.cat", folderTime);
+  fs::last_write_time(folder, folderTime);
+  const std::string source = ShellQuote(tree), img = ShellQuote(image);
+  const std::string sizes = Listing(kListing, "folder-sizes " + source);
+  // pycdlib reads the path tables too and refuses an image whose tables and directories differ.
+  EXPECT_EQ(Listing(kIsoSideListing, "pycdlib " + img + " rr"), Listing(kListing, "folder " + source));
+  EXPECT_EQ(Listing(kListing, "isoinfo " + img + " -R"), sizes);
+  EXPECT_EQ(Listing(kListing, "xorriso " + img), sizes);
+  EXPECT_EQ(Listing(kListing, "bsdtar " + img), sizes);
+  if (std::optional<CommandResult> expected = KernelRead(tree)) {
+    const std::optional<CommandResult> iso = KernelRead(image, "iso9660");
+    ASSERT_TRUE(iso);
+    EXPECT_EQ(std::regex_replace(iso->output, std::regex("ISOFS: [^\n]*\n"), ""), expected->output);
+  }
+  ExpectBootsToTheLine(image);
+}
+
+struct RefusedCatalogue {
+  const char* arguments;
+  const char* says;
+};
+
+// Each refusal comes before any image is made, and names what is wrong.
+TEST_F(BootImageTest, BootCatalogueNamesThatCannotBeListedAreRefused) {
+  const fs::path tree = Work() / "tree";
+  MakeIsolinuxTree(tree);
+  WriteFile(tree / "docs" / "BOOT.CAT", "a file of the catalogue's ISO 9660 name\n");
+  const std::string boot = "--iso-bridge --boot-image isolinux/isolinux.bin ";
+  const RefusedCatalogue cases[] = {
+      {"--iso-bridge --boot-catalog isolinux/boot.cat", "--boot-catalog: needs --boot-image"},
+      {"--boot-catalog missing/boot.cat", "its folder is not in the source folder"},
+      {"--boot-catalog docs/readme.txt/boot.cat", "its folder is not in the source folder"},
+      {"--boot-catalog isolinux/isolinux.cfg", "clashes with isolinux/isolinux.cfg"},
+      {"--boot-catalog docs/boot.cat", "clashes with docs/BOOT.CAT"},
+      {"--boot-catalog isolinux", "clashes with isolinux"},
+      {"--boot-catalog /isolinux/boot.cat", "not a path inside the image"},
+      {"--boot-catalog isolinux/../boot.cat", "not a path inside the image"},
+      {"--boot-catalog isolinux//boot.cat", "not a path inside the image"},
+      {"--boot-catalog isolinux/", "not a path inside the image"},
+  };
+  for (const RefusedCatalogue& refused : cases) {
+    SCOPED_TRACE(refused.arguments);
+    const fs::path image = Work() / "refused.udf";
+    const std::string arguments = std::string(refused.arguments).rfind("--iso-bridge", 0) == 0 ? refused.arguments
+                                                                                               : boot + refused.arguments;
+    const CommandResult made = Udfgen(arguments + " " + ShellQuote(tree) + " -o " + ShellQuote(image));
+    EXPECT_NE(made.exitCode, 0) << made.output;
+    EXPECT_NE(made.output.find(refused.says), std::string::npos) << made.output;
+    EXPECT_FALSE(fs::exists(image));
+  }
 }
 
 struct EmulatedDisk {

@@ -169,10 +169,7 @@ TEST_P(ISOBridgeJolietImage, BothSidesReadAsTheFolder) {
   EXPECT_EQ(Listing(kIsoSideListing, "pycdlib " + Img() + " joliet"), EachLine(withMd5, [](const std::string& line) { return WithVersion(line, 2); }));
   EXPECT_EQ(Listing(kListing, "isoinfo " + Img() + " -J"),
             EachLine(sizes, [](const std::string& line) { return AsIsoinfoSpellsIt(WithVersion(line)); }));
-  // xorriso lists the files only.
-  EXPECT_EQ(Listing(kListing, "xorriso " + Img()), EachLine(sizes, [](const std::string& line) {
-              return line.rfind("f ", 0) == 0 ? std::optional<std::string>(line) : std::nullopt;
-            }));
+  EXPECT_EQ(Listing(kListing, "xorriso " + Img()), sizes);
   EXPECT_EQ(Listing(kListing, "bsdtar " + Img()), sizes);
 
   ExpectIsoExtentsAreTheUdfExtents(udfread.output, 5);

@@ -50,6 +50,11 @@ def pycdlib_listing(image, space):
                 def write(self, data):
                     digest.update(data)
 
+                # pycdlib pads a file it holds shorter than its record (the boot catalogue) by
+                # seeking forward, which leaves zeros in a real file.
+                def seek(self, offset, whence):
+                    digest.update(bytes(offset))
+
             iso.get_file_from_iso_fp(Sink(), **{key: path})
             lines.append('f %s %d %s' % (path.lstrip('/'), record.get_data_length(), digest.hexdigest()))
     iso.close()
@@ -80,7 +85,9 @@ def xorriso_listing(image):
                             check=True).stdout.decode('utf-8', 'replace')
     lines = []
     for row in output.splitlines():
-        entry = re.match(r"^([d-])\S+\s+\d+\s+\d+\s+\d+\s+(\d+)\s+\w+\s+\d+\s+\d+\s+'(.*)'$", row)
+        # A file of the last half year shows the time of day instead of the year; the boot
+        # catalogue is of type "e".
+        entry = re.match(r"^([de-])\S+\s+\d+\s+\d+\s+\d+\s+(\d+)\s+\w+\s+\d+\s+[\d:]+\s+'(.*)'$", row)
         if not entry or entry.group(3) == '/':
             continue
         path = entry.group(3).lstrip('/').replace("'\"'\"'", "'")
