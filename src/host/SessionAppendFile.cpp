@@ -1,5 +1,6 @@
 #include "host/SessionAppendFile.h"
 #include "host/CopyAllAt.h"
+#include "host/OpenImageForSession.h"
 #include "host/WriteAllAt.h"
 
 #include <fcntl.h>
@@ -10,23 +11,7 @@
 #include <cerrno>
 
 SessionAppendFile::SessionAppendFile(const std::string& imagePath, uint64_t oldSize) : m_oldSize(oldSize) {
-  m_descriptor = open(imagePath.c_str(), O_WRONLY | O_CLOEXEC);
-  if (m_descriptor < 0) {
-    m_error = errno;
-    return;
-  }
-  struct stat status {};
-  // Another run adding a session at the same time would write over this one's.
-  if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 || fstat(m_descriptor, &status) != 0) {
-    Failed();
-  } else if (static_cast<uint64_t>(status.st_size) != oldSize) {
-    // The image changed since it was read: the session would not follow what was read.
-    m_error = ESTALE;
-  } else {
-    return;
-  }
-  close(m_descriptor);
-  m_descriptor = -1;
+  m_descriptor = OpenImageForSession(imagePath, O_WRONLY, oldSize, &m_error);
 }
 
 SessionAppendFile::~SessionAppendFile() {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ranges>
 
+#include "host/OpenImageForSession.h"
 #include "host/WriteAllAt.h"
 
 namespace {
@@ -27,23 +28,7 @@ std::pair<uint64_t, uint64_t> RecordedBytes(const CSimulatedTracks::Track& track
 TrackedImageFile::TrackedImageFile(const std::string& imagePath, uint64_t blocks,
                                    std::vector<CSimulatedTracks::Track> recorded)
     : m_bytes(blocks * kSector), m_recorded(std::move(recorded)) {
-  m_descriptor = open(imagePath.c_str(), O_RDWR | O_CLOEXEC);
-  if (m_descriptor < 0) {
-    m_error = errno;
-    return;
-  }
-  struct stat status {};
-  // Another run adding a session at the same time would write over this one's.
-  if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 || fstat(m_descriptor, &status) != 0) {
-    Failed();
-  } else if (static_cast<uint64_t>(status.st_size) != m_bytes) {
-    // The image changed since it was read: the session would not follow what was read.
-    m_error = ESTALE;
-  } else {
-    return;
-  }
-  close(m_descriptor);
-  m_descriptor = -1;
+  m_descriptor = OpenImageForSession(imagePath, O_RDWR, m_bytes, &m_error);
 }
 
 TrackedImageFile::~TrackedImageFile() {
