@@ -9,6 +9,7 @@
 
 #include "portable/TextConversion.h"
 #include "udf/descriptors/AllocationDescriptors.h"
+#include "udf/model/CFSStructureFE.h"
 #include "udf/model/CTeskerError.h"
 #include "udf/descriptors/CUDF_FileIdentifierDescriptor.h"
 #include "udf/descriptors/DString.h"
@@ -119,6 +120,22 @@ std::vector<unsigned char> ImplementationUse(uint32_t length, uint8_t osClass) {
   return bytes;
 }
 
+// Whether a copy of name would hold what copy holds: the bytes and their encoding.
+bool CopyHoldsName(const CCloneFileSystemNameBuffer& copy, const CFileSystemNameBuffer& name) {
+  const unsigned char* data = name.GetData();
+  const uint32_t length = data ? name.GetLength() : 0;
+  if (copy.GetEncoding() != name.GetEncoding() || copy.GetLength() != length) return false;
+  return length == 0 || std::equal(data, data + length, copy.GetData());
+}
+
+// The entry's own copy when it holds the same name, or null.
+const CFileSystemNameBuffer* SharedName(const IFEProxy* entry, const CFileSystemNameBuffer* name) {
+  const CFSStructureFE* fileEntry = entry ? entry->GetFileEntry() : nullptr;
+  if (!fileEntry || !name) return nullptr;
+  const CCloneFileSystemNameBuffer& entryName = fileEntry->GetNameBuffer();
+  return CopyHoldsName(entryName, *name) ? &entryName : nullptr;
+}
+
 }  // namespace
 
 CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
@@ -128,15 +145,19 @@ CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
                                  uint8_t osClass)
     : CFSStructurePartitionMember(std::move(partition)),
       m_entry(std::move(entry)),
-      m_name(name),
+      m_name(SharedName(m_entry.get(), name)),
       m_revisionFields(revisionFields),
       m_characteristics(characteristics),
       m_osClass(osClass) {
+  if (!m_name) {
+    m_ownName = std::make_unique<const CCloneFileSystemNameBuffer>(name);
+    m_name = m_ownName.get();
+  }
   if (m_entry) m_entry->AddLink();
 }
 
 std::wstring CFSStructureFID::GetName() const {
-  return NameBufferToWideString(L"FID: ", &m_name);
+  return NameBufferToWideString(L"FID: ", m_name);
 }
 
 int64_t CFSStructureFID::GetSize(const IPositionManager& pm, int64_t blockSize) const {
@@ -150,7 +171,7 @@ bool CFSStructureFID::Write(const IPositionManager& pm, IDataReceiver& receiver,
   if (!m_entry) return false;
   CUDF_FileIdentifierDescriptor descriptor(GetTagSerialFlag(m_revisionFields->specialMode));
   FileIdentifierContent content;
-  content.name = &m_name;
+  content.name = m_name;
   content.characteristics = m_characteristics;
   content.osClass = m_osClass;
   m_entry->GetLocation(content.entryAddress, pm, blockSize);
@@ -227,7 +248,7 @@ int64_t CFSStructureFID::GetBaseSize() const {
   // The name and its form never change, and every layout pass asks for every identifier's size.
   if (m_baseSize >= 0) return m_baseSize;
   const int length =
-      GetFileIdentifierLength(&m_name, m_revisionFields->specialMode, m_characteristics);
+      GetFileIdentifierLength(m_name, m_revisionFields->specialMode, m_characteristics);
   // A name that cannot be stored fails the write; until then it takes no room. Its error is
   // reported at every ask, as it would be without the remembered size.
   const int64_t size = RoundUpToFour(CUDF_FileIdentifierDescriptor::kFixedSize + std::max(length, 0));

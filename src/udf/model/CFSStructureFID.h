@@ -37,8 +37,9 @@ class CFSStructureFID : public CFSStructurePartitionMember {
   static constexpr uint8_t kParent = 8;
   static constexpr uint8_t kMetadata = 16;
 
-  // Adds a link to the entry, which the identifier owns; the name is copied. revisionFields is
-  // not owned.
+  // Adds a link to the entry, which the identifier owns. A name equal to the one the new entry
+  // keeps is read from the entry, which outlives its identifiers; any other name is copied.
+  // revisionFields is not owned.
   CFSStructureFID(std::unique_ptr<IFEProxy> entry, const CFileSystemNameBuffer* name,
                   boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
                   uint8_t characteristics, uint8_t osClass);
@@ -71,7 +72,9 @@ class CFSStructureFID : public CFSStructurePartitionMember {
   int64_t GetEndOfBlockExtra(const IPositionManager& pm, int64_t blockSize, int64_t baseSize) const;
 
   std::unique_ptr<IFEProxy> m_entry;
-  CCloneFileSystemNameBuffer m_name;
+  // Every file holds an identifier and an entry, nearly always of one name: it is kept once.
+  std::unique_ptr<const CCloneFileSystemNameBuffer> m_ownName;
+  const CFileSystemNameBuffer* m_name;
   const RevisionFields* m_revisionFields;
   uint8_t m_characteristics;
   uint8_t m_osClass;

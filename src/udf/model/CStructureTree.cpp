@@ -78,11 +78,11 @@ bool CStructureTree::Contains(const IFSStructureUDF* structure) const {
 
 int64_t CStructureTree::GetRelativePosition(const Node* node) const {
   // The first child always begins at its parent's start, whatever was stored in it.
-  if (!node->previous) return node->position = 0;
+  if (IsFirstChild(node)) return node->position = 0;
   if (IsValid(node)) return node->position;
   const Node* current = node->previous;
-  while (!IsValid(current) && current->previous) current = current->previous;
-  if (!current->previous) current->position = 0;
+  while (!IsValid(current) && !IsFirstChild(current)) current = current->previous;
+  if (IsFirstChild(current)) current->position = 0;
   int64_t running = current->position;
   while (current != node) {
     // The position is stored before the next size is asked: a padding asks its own position.
@@ -95,7 +95,7 @@ int64_t CStructureTree::GetRelativePosition(const Node* node) const {
 
 int64_t CStructureTree::GetNodeSize(const Node* node) const {
   if (!node->structure) throw std::runtime_error(kNoStructure);
-  if (node->lastChild) return GetRelativePosition(node->lastChild) + GetNodeSize(node->lastChild);
+  if (const Node* last = LastChild(node)) return GetRelativePosition(last) + GetNodeSize(last);
   return node->structure->GetSize(*this, m_blockSize);
 }
 
@@ -167,10 +167,15 @@ void CStructureTree::ForgetChildArray(const Node* parent) const {
 void CStructureTree::Append(Node* parent, Node* node) {
   EnterTopLevel(parent, node);
   node->parent = parent;
-  node->previous = parent->lastChild;
   node->next = nullptr;
-  (parent->lastChild ? parent->lastChild->next : parent->firstChild) = node;
-  parent->lastChild = node;
+  if (Node* last = LastChild(parent)) {
+    last->next = node;
+    node->previous = last;
+    parent->firstChild->previous = node;
+  } else {
+    parent->firstChild = node;
+    node->previous = node;
+  }
   ForgetChildArray(parent);
 }
 
@@ -178,8 +183,9 @@ void CStructureTree::LinkBefore(Node* parent, Node* node, Node* nextNode) {
   EnterTopLevel(parent, node);
   node->parent = parent;
   node->next = nextNode;
+  // In front of the first child, node takes over its link to the last one.
   node->previous = nextNode->previous;
-  (nextNode->previous ? nextNode->previous->next : parent->firstChild) = node;
+  (nextNode == parent->firstChild ? parent->firstChild : nextNode->previous->next) = node;
   nextNode->previous = node;
   ForgetChildArray(parent);
 }
@@ -188,9 +194,14 @@ void CStructureTree::Unlink(Node* node) {
   InvalidateUpward(node);
   Node* parent = node->parent;
   if (parent == &m_root) LeaveTopLevel(node);
-  (node->previous ? node->previous->next : parent->firstChild) = node->next;
-  (node->next ? node->next->previous : parent->lastChild) = node->previous;
-  if (!node->previous && node->next && parent != &m_root) node->next->position = 0;
+  const bool first = node == parent->firstChild;
+  (first ? parent->firstChild : node->previous->next) = node->next;
+  if (node->next) {
+    node->next->previous = node->previous;
+  } else if (!first) {
+    parent->firstChild->previous = node->previous;
+  }
+  if (first && node->next && parent != &m_root) node->next->position = 0;
   ForgetChildArray(parent);
   node->parent = node->previous = node->next = nullptr;
 }

@@ -50,6 +50,12 @@ class CStructureTree : public IPositionManager, public IStructureTree {
   Node& CreateNode(IFSStructureUDF* child, int64_t position);
 
   bool IsTopLevel(const Node* node) const { return node->parent == &m_root; }
+  static bool IsFirstChild(const Node* node) {
+    return !node->parent || node == node->parent->firstChild;
+  }
+  static Node* LastChild(const Node* parent) {
+    return parent->firstChild ? parent->firstChild->previous : nullptr;
+  }
   int64_t GetRelativePosition(const Node* node) const;
   int64_t GetNodeSize(const Node* node) const;
   int64_t GetAbsolutePosition(const Node* node) const;

@@ -1,5 +1,8 @@
 #include "udf/model/StructureNodeIndex.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace udf {
 
 namespace {
@@ -11,10 +14,10 @@ constexpr uint64_t kWindowSlack = 4096;
 }  // namespace
 
 StructureNodeIndex::Node* StructureNodeIndex::Find(uint64_t id) const {
-  if (InWindow(id)) return m_window[id - m_base];
+  if (InWindow(id)) return NodeOf(m_window[id - m_base]);
   if (m_side.empty()) return nullptr;
   auto found = m_side.find(id);
-  return found == m_side.end() ? nullptr : found->second;
+  return found == m_side.end() ? nullptr : NodeOf(found->second);
 }
 
 bool StructureNodeIndex::CanWindowReach(uint64_t id) const {
@@ -28,12 +31,12 @@ bool StructureNodeIndex::CanWindowReach(uint64_t id) const {
 void StructureNodeIndex::WidenWindowTo(uint64_t id) {
   if (m_window.empty()) {
     m_base = id;
-    m_window.push_back(nullptr);
+    m_window.push_back(0);
   } else if (id < m_base) {
-    m_window.insert(m_window.begin(), m_base - id, nullptr);
+    m_window.insert(m_window.begin(), m_base - id, Slot{0});
     m_base = id;
   } else if (id - m_base >= m_window.size()) {
-    m_window.resize(id - m_base + 1, nullptr);
+    m_window.resize(id - m_base + 1, Slot{0});
   }
   AdoptSideEntries();
 }
@@ -48,42 +51,48 @@ void StructureNodeIndex::AdoptSideEntries() {
   }
 }
 
-StructureNodeIndex::Node& StructureNodeIndex::NewNode() {
-  if (m_freeNodes.empty()) return m_nodes.emplace_back();
-  Node* node = m_freeNodes.back();
-  m_freeNodes.pop_back();
-  return *node;
+StructureNodeIndex::Slot StructureNodeIndex::NewNode() {
+  if (!m_freeNodes.empty()) {
+    const Slot slot = m_freeNodes.back();
+    m_freeNodes.pop_back();
+    return slot;
+  }
+  if (m_nodes.size() >= std::numeric_limits<Slot>::max()) {
+    throw std::runtime_error("The structure tree cannot hold more structures");
+  }
+  m_nodes.emplace_back();
+  return static_cast<Slot>(m_nodes.size());
 }
 
 StructureNodeIndex::Node& StructureNodeIndex::Create(uint64_t id) {
-  Node& node = NewNode();
+  const Slot slot = NewNode();
   if (InWindow(id) || CanWindowReach(id)) {
     WidenWindowTo(id);
-    m_window[id - m_base] = &node;
+    m_window[id - m_base] = slot;
   } else {
-    m_side.emplace(id, &node);
+    m_side.emplace(id, slot);
   }
   ++m_count;
-  return node;
+  return *NodeOf(slot);
 }
 
 void StructureNodeIndex::Remove(uint64_t id) {
-  Node* node = nullptr;
+  Slot slot = 0;
   if (InWindow(id)) {
-    node = m_window[id - m_base];
-    m_window[id - m_base] = nullptr;
+    slot = m_window[id - m_base];
+    m_window[id - m_base] = 0;
     while (!m_window.empty() && !m_window.back()) m_window.pop_back();
     while (!m_window.empty() && !m_window.front()) {
       m_window.pop_front();
       ++m_base;
     }
   } else if (auto found = m_side.find(id); found != m_side.end()) {
-    node = found->second;
+    slot = found->second;
     m_side.erase(found);
   }
-  if (!node) return;
-  *node = Node{};
-  m_freeNodes.push_back(node);
+  if (!slot) return;
+  *NodeOf(slot) = Node{};
+  m_freeNodes.push_back(slot);
   --m_count;
 }
 

@@ -34,25 +34,30 @@ class StructureNodeIndex {
   bool CanWindowReach(uint64_t id) const;
   void WidenWindowTo(uint64_t id);
   void AdoptSideEntries();
-  Node& NewNode();
+  // A node is named by its place in m_nodes plus one, so that 0 names none: a window slot then
+  // takes half the room of a pointer, and an image holds several slots per file.
+  using Slot = uint32_t;
+  Node* NodeOf(Slot slot) const { return slot ? &m_nodes[slot - 1] : nullptr; }
+  Slot NewNode();
 
-  std::deque<Node> m_nodes;
-  std::vector<Node*> m_freeNodes;
-  // Slot i holds the node of id m_base + i, or null.
-  std::deque<Node*> m_window;
+  // Mutable so that a look-up from a const index can hand out the node to change.
+  mutable std::deque<Node> m_nodes;
+  std::vector<Slot> m_freeNodes;
+  // Slot i holds the node of id m_base + i, or 0.
+  std::deque<Slot> m_window;
   uint64_t m_base = 0;
-  std::map<uint64_t, Node*> m_side;
+  std::map<uint64_t, Slot> m_side;
   size_t m_count = 0;
 };
 
 template <typename Action>
 void StructureNodeIndex::ForEachInIdOrder(Action&& action) const {
   auto side = m_side.begin();
-  for (; side != m_side.end() && side->first < m_base; ++side) action(*side->second);
-  for (Node* node : m_window) {
-    if (node) action(*node);
+  for (; side != m_side.end() && side->first < m_base; ++side) action(*NodeOf(side->second));
+  for (Slot slot : m_window) {
+    if (slot) action(*NodeOf(slot));
   }
-  for (; side != m_side.end(); ++side) action(*side->second);
+  for (; side != m_side.end(); ++side) action(*NodeOf(side->second));
 }
 
 }  // namespace udf

@@ -17,9 +17,10 @@ struct StructureTreeNode {
   std::unique_ptr<IFSStructureUDF> structure;
   StructureTreeNode* parent = nullptr;
   StructureTreeNode* next = nullptr;
+  // For the first child, the last child: an image holds several nodes per file, and the last
+  // child is asked only at the first.
   StructureTreeNode* previous = nullptr;
   StructureTreeNode* firstChild = nullptr;
-  StructureTreeNode* lastChild = nullptr;
   // Top level: the absolute position as placed. Below: the cached offset from the parent's
   // start, negative while not computed. Queries fill it, hence mutable.
   mutable int64_t position = 0;

@@ -15,7 +15,10 @@
 #include "support/RecordingReceiver.h"
 #include "support/SizedStructure.h"
 #include "udf/model/CFSStructureCompositeP.h"
+#include "udf/model/CFSStructureFE.h"
 #include "udf/model/CFSStructureFID.h"
+#include "udf/model/FEProxyNew.h"
+#include "udf/model/FileEntryTimes.h"
 #include "udf/model/CStructureTree.h"
 #include "udf/descriptors/CUDF_FileIdentifierDescriptor.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
@@ -120,7 +123,7 @@ class FileIdentifierStructure : public ::testing::Test {
       boost::make_shared<OffsetPartition>(1, kPartitionStart, 100000);
   NullSerialisationProgress progress;
 
- private:
+ protected:
   int64_t m_nextBlock = 10;
 };
 
@@ -130,6 +133,35 @@ TEST_F(FileIdentifierStructure, IsNamedAfterItsOwnCopyOfTheName) {
   CFSStructureFID* identifier = PlacedIdentifier(&buffer, 0x03);
   std::fill(name.begin(), name.end(), 0);
   EXPECT_EQ(identifier->GetName(), L"FID: readme");
+}
+
+// An identifier may read its name from the entry it names instead of keeping a copy: only where
+// the entry holds the very same bytes, and never from the lent buffer, which the host reuses.
+TEST_F(FileIdentifierStructure, KeepsItsNameWhetherOrNotTheEntryHoldsTheSame) {
+  struct Case {
+    std::u16string entryName;
+    std::u16string identifierName;
+  };
+  const Case cases[] = {{u"readme", u"readme"}, {u"readmekv", u"readme"}, {u"readm", u"readme"}};
+  for (const Case& one : cases) {
+    std::vector<unsigned char> entryBytes = BigEndian(one.entryName);
+    const CConstFileSystemNameBuffer entryName(entryBytes.data(),
+                                               static_cast<uint32_t>(entryBytes.size()), 1);
+    auto* entry = new udf::CFSStructureFE(partition, &fields, false, false, kOsClass, 5, 0,
+                                          udf::FileEntryTimes{}, 20, 0, &entryName, false);
+    tree.add(nullptr, entry, (kPartitionStart + m_nextBlock++) * kBlock);
+    std::vector<unsigned char> name = BigEndian(one.identifierName);
+    const CConstFileSystemNameBuffer buffer(name.data(), static_cast<uint32_t>(name.size()), 1);
+    auto* identifier = new CFSStructureFID(std::make_unique<udf::FEProxyNew>(entry), &buffer,
+                                           partition, &fields, 0, kOsClass);
+    tree.add(nullptr, identifier, (kPartitionStart + m_nextBlock++) * kBlock);
+    std::fill(name.begin(), name.end(), 0);
+    std::fill(entryBytes.begin(), entryBytes.end(), 0);
+    EXPECT_EQ(identifier->GetName(), L"FID: readme");
+    EXPECT_EQ(ReadAt(Written(*identifier), 0).identifier,
+              Identifier(8, {'r', 'e', 'a', 'd', 'm', 'e'}));
+    EXPECT_EQ(entry->GetLinkCount(), 1u);
+  }
 }
 
 TEST_F(FileIdentifierStructure, RecordsTheNamedEntryAndItsOwnPlace) {

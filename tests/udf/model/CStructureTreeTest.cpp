@@ -264,6 +264,24 @@ TEST_F(NestedLayout, EraseDeletesTheSubtreeAndTheNextSiblingTakesTheFreedPlace) 
   EXPECT_EQ(tree.GetSize(volume), 200);
 }
 
+// The last child is found through the first: taking the last one, or the only one, must leave
+// the next append and the parent's size right.
+TEST_F(NestedLayout, TakingTheLastChildLeavesTheNextAppendBehindTheNewLastOne) {
+  tree.erase(e);
+  EXPECT_EQ(tree.GetSize(volume), 180);
+  SizedStructure* f = Leaf(volume, 9, L"F");
+  EXPECT_EQ(Children(tree, volume), (std::vector<IFSStructureUDF*>{a, dir, f}));
+  ExpectLayout({{f, 32948, 9}, {volume, 32768, 189}});
+
+  tree.erase(d);
+  tree.erase(b);
+  EXPECT_EQ(tree.GetSize(dir), 0);
+  SizedStructure* g = Leaf(dir, 4, L"G");
+  SizedStructure* h = Leaf(dir, 5, L"H");
+  EXPECT_EQ(Children(tree, dir), (std::vector<IFSStructureUDF*>{g, h}));
+  ExpectLayout({{g, 32868, 4}, {h, 32872, 5}, {dir, 32868, 9}, {f, 32877, 9}});
+}
+
 TEST_F(StructureTree, ErasingTheFirstTopLevelStructureMovesNoOther) {
   SizedStructure* first = Leaf(nullptr, 100);
   SizedStructure* second = Leaf(nullptr, 100);
