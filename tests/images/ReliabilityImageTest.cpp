@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ImageChainWriter.h"
 #include "support/ImageReaders.h"
 #include "support/ReliabilityReader.h"
 #include "support/SmallCompilation.h"
@@ -21,39 +22,10 @@ namespace {
 
 using namespace reliability_reader;
 
-constexpr uint32_t kWindow = 64 * 1024;
 
 Bytes ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Each item of the chain read in 64 KiB windows to where it starts; -1 when an item failed.
-int64_t WriteChain(CTransferItem* first, const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return -1;
-  int64_t total = 0;
-  int64_t position = 0;
-  bool failed = false;
-  for (CTransferItem* item = first; item && !failed; item = item->GetNextItem()) {
-    if (item->HasFixedStart()) position = int64_t{item->GetStartAddress()} * kBlock;
-    if (item->Start() != 0) {
-      failed = true;
-      break;
-    }
-    std::vector<uint8_t> window(kWindow);
-    uint32_t count = 0;
-    std::fseek(file, static_cast<long>(position), SEEK_SET);
-    while (item->Read(window.data(), kWindow, &count) == 0 && count > 0) {
-      std::fwrite(window.data(), 1, count, file);
-      position += count;
-      total += count;
-      if (count < kWindow) break;
-    }
-    item->End();
-  }
-  std::fclose(file);
-  return failed ? -1 : total;
 }
 
 struct GeneratorDeleter {
@@ -82,7 +54,7 @@ TEST(ReliabilityImage, EveryDamagedPacketIsRebuiltFromTheImagesOwnMapAndParity) 
   ASSERT_EQ(generator->Prepare(nullptr, &host, 0, &recorders), 0);
   ASSERT_EQ(generator->SetUpSecurity(), 0);
   const std::filesystem::path imagePath = root / "image.udf";
-  ASSERT_GT(WriteChain(generator->GetTransferItem(0), imagePath), 0);
+  ASSERT_GT(WriteImageChain(generator->GetTransferItem(0), imagePath), 0);
 
   const CommandResult info = RunUdfinfo(imagePath);
   EXPECT_TRUE(UdfinfoAccepts(info)) << info.output;

@@ -18,6 +18,7 @@
 #include "kelvane/services/IContentEncryption.h"
 #include "kelvane/services/CContentHashGeneratorAESHash.h"
 #include "kelvane/services/CContentHashGeneratorSHA1.h"
+#include "support/ImageChainWriter.h"
 #include "support/ImageReaders.h"
 #include "support/SmallCompilation.h"
 #include "support/TemporaryFolder.h"
@@ -34,7 +35,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kWindow = 64 * 1024;
 constexpr int64_t kBlock = 2048;
 constexpr const wchar_t* kPassword2 = L"blue lantern 42";
 
@@ -53,40 +53,6 @@ uint32_t BigEndian32(const Bytes& bytes, size_t offset) {
   uint32_t value = 0;
   for (size_t index = 0; index < 4; ++index) value = value << 8 | bytes.at(offset + index);
   return value;
-}
-
-// What a burning host does with the chain: each item read in 64 KiB windows to where it starts.
-// -1 when an item failed.
-int64_t WriteChain(CTransferItem* first, const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return -1;
-  int64_t total = 0;
-  int64_t position = 0;
-  bool failed = false;
-  for (CTransferItem* item = first; item && !failed; item = item->GetNextItem()) {
-    if (item->HasFixedStart()) position = int64_t{item->GetStartAddress()} * kBlock;
-    if (item->Start() != 0) {
-      failed = true;
-      break;
-    }
-    std::vector<uint8_t> window(kWindow);
-    uint32_t count = 0;
-    const int64_t start = position;
-    std::fseek(file, static_cast<long>(position), SEEK_SET);
-    while (item->Read(window.data(), kWindow, &count) == 0 && count > 0) {
-      std::fwrite(window.data(), 1, count, file);
-      position += count;
-      total += count;
-      if (count < kWindow) break;
-    }
-    TrackInfoRecord record;
-    item->GetTrackInfo(&record);
-    // A window past the end may answer a failure; only missing bytes tell of one.
-    if (position - start != int64_t{record.Lengths[1]} * kBlock) failed = true;
-    item->End();
-  }
-  std::fclose(file);
-  return failed ? -1 : total;
 }
 
 struct GeneratorDeleter {
@@ -255,7 +221,7 @@ TEST_P(TechnologyImage, ReadersStillReadTheVolumeAndProtectedFilesAreEncrypted) 
   EXPECT_EQ(report.find(kPassword2), std::wstring::npos);
 
   const std::filesystem::path image = root / "image.udf";
-  ASSERT_GT(WriteChain(generator->GetTransferItem(0), image), 0) << Narrow(ErrorText(*ERRMyList()));
+  ASSERT_GT(WriteImageChain(generator->GetTransferItem(0), image), 0) << Narrow(ErrorText(*ERRMyList()));
 
   const CommandResult info = RunUdfinfo(image);
   EXPECT_TRUE(UdfinfoAccepts(info)) << info.output;
@@ -392,7 +358,7 @@ TEST_F(TechnologyLayouts, ATrackLayoutKeepsRoomForTheTechnologyStructures) {
   ASSERT_EQ(Prepare(), 0) << Narrow(ErrorText(*ERRMyList()));
   ASSERT_EQ(generator->SetUpSecurity(), 0);
   const std::filesystem::path image = root / "image.udf";
-  ASSERT_GT(WriteChain(generator->GetTransferItem(0), image), 0) << Narrow(ErrorText(*ERRMyList()));
+  ASSERT_GT(WriteImageChain(generator->GetTransferItem(0), image), 0) << Narrow(ErrorText(*ERRMyList()));
   EXPECT_EQ(std::filesystem::file_size(image), uint64_t{kCapacity} * kBlock);
 
   const CommandResult info = RunUdfinfo(image);
@@ -431,7 +397,7 @@ TEST_F(TechnologyRefusals, KeysThatCannotBeHadEndThePrepareWithTheKeyCreationErr
 TEST_F(TechnologyRefusals, NothingIsWrittenWithoutTheSecuritySetUp) {
   const std::filesystem::path image = std::filesystem::path(folder.Path()) / "image.udf";
   ASSERT_EQ(Prepare(), 0);
-  EXPECT_EQ(WriteChain(generator->GetTransferItem(0), image), -1);
+  EXPECT_EQ(WriteImageChain(generator->GetTransferItem(0), image), -1);
   const std::wstring text = ErrorText(*ERRMyList());
   EXPECT_NE(text.find(L"security set-up was not made"), std::wstring::npos);
 }
@@ -443,7 +409,7 @@ TEST_F(TechnologyRefusals, ALayoutMadeAgainNeedsItsOwnSetUp) {
   auto* item = dynamic_cast<udf::CUDFTransferItem2*>(generator->GetTransferItem(0));
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(item->Relayout());
-  EXPECT_EQ(WriteChain(generator->GetTransferItem(0), image), -1);
+  EXPECT_EQ(WriteImageChain(generator->GetTransferItem(0), image), -1);
 }
 
 TEST_F(TechnologyRefusals, SetUpFailsWithAReasonWhenAFileCannotBeEncryptedAsFlagged) {

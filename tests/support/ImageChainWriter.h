@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "udfgen/CTransferItem.h"
+#include "udfgen/TrackInfoRecord.h"
 
 // What a burning host does with a generator's chain: start each item, read it in 64 KiB windows
 // until a window comes back short, end it, and write its bytes where the item starts. Answers
-// the bytes written, -1 when an item failed.
+// the bytes written, -1 when an item failed: a window past the end may answer a failure, so only
+// an item that gave fewer bytes than its track holds counts as one.
 inline int64_t WriteImageChain(CTransferItem* first, const std::filesystem::path& path,
                                int64_t blockSize = 2048) {
   constexpr uint32_t kWindow = 64 * 1024;
@@ -24,6 +26,7 @@ inline int64_t WriteImageChain(CTransferItem* first, const std::filesystem::path
       return -1;
     }
     std::fseek(file, static_cast<long>(position), SEEK_SET);
+    const int64_t start = position;
     uint32_t count = 0;
     while (item->Read(window.data(), kWindow, &count) == 0 && count > 0) {
       std::fwrite(window.data(), 1, count, file);
@@ -31,7 +34,13 @@ inline int64_t WriteImageChain(CTransferItem* first, const std::filesystem::path
       total += count;
       if (count < kWindow) break;
     }
+    TrackInfoRecord record;
+    item->GetTrackInfo(&record);
     item->End();
+    if (position - start != int64_t{record.Lengths[1]} * blockSize) {
+      std::fclose(file);
+      return -1;
+    }
   }
   std::fclose(file);
   return total;
