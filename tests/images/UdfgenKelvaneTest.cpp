@@ -219,6 +219,31 @@ TEST_F(UdfgenKelvane, AnAddedSessionIsProtectedAndSignedOnItsOwn) {
   }
 }
 
+// udfgen copies large file data from the source into the image without reading it; a protected
+// file must still go through the encryption, never be copied in the clear.
+TEST_F(UdfgenKelvane, ALargeProtectedFileIsEncryptedNotCopied) {
+  const fs::path folder = m_root / "large";
+  const std::string secret = SamplePattern(512 * 1024 + 3, 7);
+  WriteSourceFile(folder / "large.bin", secret, 1500000000);
+  const CommandResult run = Udfgen("-q --revision 2.01 --kelvane --protect large.bin --password-file " +
+                                   ShellQuote(Passwords()) + " " + ShellQuote(folder) + " -o " + ShellQuote(Image()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string image = ReadFileBytes(Image().string());
+  EXPECT_EQ(image.find(secret.substr(200000, 4096)), std::string::npos);
+
+  std::string problem;
+  const std::optional<Disc> disc = ReadDisc(Image(), kBlockSize, problem);
+  ASSERT_TRUE(disc) << problem;
+  ASSERT_EQ(disc->fileTable.entries.size(), 1u);
+  const std::optional<RevocationEntry> revocation = FindRevocationEntry(disc->revocationData);
+  ASSERT_TRUE(revocation);
+  const Block16 contributions[] = {RevocationContribution(*revocation), PasswordContribution(Utf16(kPassword2))};
+  const std::vector<uint8_t> plain =
+      DecryptEntry(Image(), disc->fileTable.entries[0], ContentKey(contributions), kBlockSize, m_root);
+  ASSERT_GE(plain.size(), secret.size());
+  EXPECT_EQ(Sha1Hex(std::string(plain.begin(), plain.begin() + secret.size())), Sha1Hex(secret));
+}
+
 constexpr uint8_t kAccessKey[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                     0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xf0};
 
