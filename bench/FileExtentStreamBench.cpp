@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SparseBenchFile.h"
 #include "platform/PathEncoding.h"
 #include "portable/CPortableFile.h"
 #include "udf/model/CFSStructureFileExtent.h"
@@ -25,52 +26,15 @@
 namespace {
 
 constexpr int64_t kFileSize = int64_t{1} << 30;
-constexpr uint32_t kWindow = 64 << 10;
 constexpr int64_t kBlock = 2048;
 
-std::string g_folder;
-std::string g_path;
-std::vector<char> g_window(kWindow);
-
-bool MakeSparseFile() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/udfgen-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) return false;
-  g_folder = pattern;
-  g_path = g_folder + "/sparse.bin";
-  const int descriptor = open(g_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (descriptor == -1) return false;
-  const bool sized = ftruncate(descriptor, kFileSize) == 0;
-  close(descriptor);
-  return sized;
-}
-
-// The first read of a sparse file fills the page cache with zero pages; every run after it
-// reads from memory, so the warm-up keeps that cost out of the first benchmark.
-void WarmUp() {
-  const int descriptor = open(g_path.c_str(), O_RDONLY | O_CLOEXEC);
-  while (read(descriptor, g_window.data(), kWindow) > 0) {
-  }
-  close(descriptor);
-}
-
-void RemoveSparseFile() {
-  if (!g_path.empty()) unlink(g_path.c_str());
-  if (!g_folder.empty()) rmdir(g_folder.c_str());
-}
-
-std::wstring WidePath() { return platform::PathFromUtf8(g_path).value_or(L""); }
-
-// Reads windows until the item comes back short; the bytes it delivered.
-int64_t ReadWindows(CTransferWriteItem& item) {
-  int64_t received = 0;
-  uint32_t count = 0;
-  while (item.Read(g_window.data(), kWindow, &count) == 0) {
-    received += count;
-    if (count < kWindow) break;
-  }
-  return received;
-}
+using bench::g_path;
+using bench::g_window;
+using bench::kWindow;
+using bench::ReadWindows;
+using bench::RemoveSparseFile;
+using bench::WarmUp;
+using bench::WidePath;
 
 void PlainRead(benchmark::State& state) {
   for (auto _ : state) {
@@ -161,7 +125,7 @@ BENCHMARK(FileExtentStreamThroughBuffer)->Unit(benchmark::kMillisecond)->UseReal
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!MakeSparseFile()) {
+  if (!bench::MakeSparseFile(kFileSize)) {
     std::perror("cannot make the sparse file");
     RemoveSparseFile();
     return 1;

@@ -15,6 +15,7 @@
 
 #include "kelvane/CFSStructureKVLFileExtent.h"
 #include "kelvane/CKVLState.h"
+#include "SparseBenchFile.h"
 #include "platform/PathEncoding.h"
 #include "portable/CPortableFile.h"
 #include "udf/model/BoundaryPadding.h"
@@ -33,49 +34,15 @@ namespace {
 constexpr int64_t kFileSize = int64_t{64} << 20;
 constexpr int kFiles = 4;
 constexpr int64_t kTotal = kFileSize * kFiles;
-constexpr uint32_t kWindow = 64 << 10;
 constexpr int64_t kBlock = 2048;
 
-std::string g_folder;
-std::string g_path;
-std::vector<char> g_window(kWindow);
-
-bool MakeSparseFile() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/udfgen-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) return false;
-  g_folder = pattern;
-  g_path = g_folder + "/sparse.bin";
-  const int descriptor = open(g_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (descriptor == -1) return false;
-  const bool sized = ftruncate(descriptor, kTotal) == 0;
-  close(descriptor);
-  return sized;
-}
-
-void WarmUp() {
-  const int descriptor = open(g_path.c_str(), O_RDONLY | O_CLOEXEC);
-  while (read(descriptor, g_window.data(), kWindow) > 0) {
-  }
-  close(descriptor);
-}
-
-void RemoveSparseFile() {
-  if (!g_path.empty()) unlink(g_path.c_str());
-  if (!g_folder.empty()) rmdir(g_folder.c_str());
-}
-
-std::wstring WidePath() { return platform::PathFromUtf8(g_path).value_or(L""); }
-
-int64_t ReadWindows(CTransferWriteItem& item) {
-  int64_t received = 0;
-  uint32_t count = 0;
-  while (item.Read(g_window.data(), kWindow, &count) == 0) {
-    received += count;
-    if (count < kWindow) break;
-  }
-  return received;
-}
+using bench::g_path;
+using bench::g_window;
+using bench::kWindow;
+using bench::ReadWindows;
+using bench::RemoveSparseFile;
+using bench::WarmUp;
+using bench::WidePath;
 
 // The data track of the four files, each followed by its padding to a block, as the creator
 // lays them out; with a technology state the files are protected under password 2.
@@ -156,7 +123,7 @@ BENCHMARK(OpensslEnc)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!MakeSparseFile()) {
+  if (!bench::MakeSparseFile(kTotal)) {
     std::perror("cannot make the sparse file");
     RemoveSparseFile();
     return 1;
