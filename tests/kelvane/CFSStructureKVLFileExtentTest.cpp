@@ -10,27 +10,12 @@
 #include "kelvane/services/CContentHashGeneratorAESHash.h"
 #include "kelvane/services/CryptoTestSupport.h"
 #include "udf/model/IPositionManager.h"
+#include "support/MemoryDataSource.h"
 
 using namespace udf;
 using namespace KVLDRMServices;
 
 namespace {
-
-class MemorySource : public IFileDataSource {
- public:
-  explicit MemorySource(Bytes bytes) : m_bytes(std::move(bytes)) {}
-  int64_t GetSize() const override { return static_cast<int64_t>(m_bytes.size()); }
-  std::wstring GetName() const override { return L"memory"; }
-  std::wstring GetOrigin() const override { return L"test"; }
-  bool WriteRange(IDataReceiver* receiver, int64_t offset, int64_t length) override {
-    return receiver->Receive(m_bytes.data() + offset, length);
-  }
-  bool WriteAll(IDataReceiver* receiver) override { return WriteRange(receiver, 0, GetSize()); }
-  IFileDataSource* Split(int64_t) override { return nullptr; }
-
- private:
-  Bytes m_bytes;
-};
 
 class FixedPosition : public IPositionManager {
  public:
@@ -62,7 +47,7 @@ struct Fixture {
   std::unique_ptr<CContentEncryption> encryption;
   Bytes file = RandomBytes(3 * 2048, 31);
   FixedPosition pm{100 * 2048};
-  CFSStructureKVLFileExtent extent{nullptr, std::make_unique<MemorySource>(file), nullptr, 0,
+  CFSStructureKVLFileExtent extent{nullptr, std::make_unique<MemoryDataSource>(file), nullptr, 0,
                                    /*digest*/ 1, /*password*/ 1, /*access*/ 0};
   Fixture() {
     const Bytes secret = RandomBytes(16, 30);

@@ -17,6 +17,7 @@
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CStructureTree.h"
 #include "udf/settings/RevocationBlockSetting.h"
+#include "support/MemoryDataSource.h"
 #include "support/NullSerialisationProgress.h"
 #include "vexaerr/CErrorClone.h"
 #include "vexaerr/CVexaErrorList.h"
@@ -27,22 +28,6 @@ namespace {
 
 constexpr int64_t kBlock = 2048;
 constexpr uint64_t kPacket = 16 * 2048;
-
-class MemorySource : public IFileDataSource {
- public:
-  explicit MemorySource(Bytes bytes) : m_bytes(std::move(bytes)) {}
-  int64_t GetSize() const override { return static_cast<int64_t>(m_bytes.size()); }
-  std::wstring GetName() const override { return L"memory"; }
-  std::wstring GetOrigin() const override { return L"test"; }
-  bool WriteRange(IDataReceiver* receiver, int64_t offset, int64_t length) override {
-    return receiver->Receive(m_bytes.data() + offset, length);
-  }
-  bool WriteAll(IDataReceiver* receiver) override { return WriteRange(receiver, 0, GetSize()); }
-  IFileDataSource* Split(int64_t) override { return nullptr; }
-
- private:
-  Bytes m_bytes;
-};
 
 class FakePrivateKey : public KVLDRMServices::IPrivateKey {
  public:
@@ -79,7 +64,7 @@ class KVLStateTest : public testing::Test {
   CFSStructureKVLFileExtent* AddFile(uint8_t digest, uint8_t password, uint8_t access,
                                      size_t size = 5000) {
     auto* extent = new CFSStructureKVLFileExtent(
-        nullptr, std::make_unique<MemorySource>(RandomBytes(size, 50)), nullptr, 0, digest,
+        nullptr, std::make_unique<MemoryDataSource>(RandomBytes(size, 50)), nullptr, 0, digest,
         password, access);
     tree.add(nullptr, extent, 0);
     EXPECT_TRUE(state.AddFileEntry(extent, &tree, &progress));
@@ -114,7 +99,7 @@ TEST_F(KVLStateTest, SetUpRefusesWhatWouldGoOutInTheClear) {
         c.leafless ? 1 : static_cast<uint32_t>(kDefaultRevocationBlock.size());
     caseState.GetOptions().password2.Assign(c.password2);
     auto* extent = new CFSStructureKVLFileExtent(
-        nullptr, std::make_unique<MemorySource>(Bytes(10)), nullptr, 0, 0, c.password, c.access);
+        nullptr, std::make_unique<MemoryDataSource>(Bytes(10)), nullptr, 0, 0, c.password, c.access);
     caseTree.add(nullptr, extent, 0);
     ASSERT_TRUE(caseState.AddFileEntry(extent, &caseTree, nullptr));
     EXPECT_FALSE(caseState.SetUpSecurity()) << c.name;
@@ -235,7 +220,7 @@ TEST_F(KVLStateTest, FurtherContributionKeysAccessModeOneAndItsCheckValue) {
     caseState.GetOptions().furtherContribution.Assign(further.data());
     for (uint8_t password : {0, 1}) {
       auto* extent = new CFSStructureKVLFileExtent(
-          nullptr, std::make_unique<MemorySource>(Bytes(10)), nullptr, 0, 0, password, 1);
+          nullptr, std::make_unique<MemoryDataSource>(Bytes(10)), nullptr, 0, 0, password, 1);
       caseTree.add(nullptr, extent, 0);
       ASSERT_TRUE(caseState.AddFileEntry(extent, &caseTree, nullptr));
     }
