@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectKernelReads.h"
 #include "support/ErrorListLines.h"
 #include "support/ImageReaders.h"
 #include "support/SmallCompilation.h"
@@ -103,15 +104,6 @@ struct Session {
   TestGeneratorHost host;
   std::unique_ptr<CGenerator, GeneratorDeleter> generator{OpenGenerator()};
 };
-
-void ExpectKernelReads(const fs::path& image, const fs::path& folder, const std::string& options) {
-  const std::optional<CommandResult> listing = KernelRead(image, "udf", options);
-  if (!listing) return;
-  const std::optional<CommandResult> expected = KernelRead(folder);
-  ASSERT_TRUE(expected);
-  EXPECT_EQ(listing->exitCode, 0) << listing->output;
-  EXPECT_EQ(listing->output, expected->output) << options;
-}
 
 // BD-R low is asked for by its mode; pseudo-overwrite is what a drive that offers it makes of
 // any special mode on a BD-R: at 2.60 on a blank disc, or when the drive prefers it.

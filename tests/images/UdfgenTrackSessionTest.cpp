@@ -12,6 +12,7 @@
 
 #include "host/HostTestFolders.h"
 #include "host/TrackRecordFile.h"
+#include "support/ExpectKernelReads.h"
 #include "support/ImageReaders.h"
 #include "support/TemporaryFolder.h"
 
@@ -61,15 +62,6 @@ bool UdfinfoAcceptsSession(const fs::path& image, uint32_t start) {
   if (const size_t at = output.find(overlap); at != std::string::npos) output.erase(at, overlap.size());
   EXPECT_TRUE(UdfinfoAccepts({info.exitCode, output})) << info.output;
   return UdfinfoAccepts({info.exitCode, output});
-}
-
-void ExpectKernelReads(const fs::path& image, const fs::path& folder, const std::string& options) {
-  const std::optional<CommandResult> listing = KernelRead(image, "udf", options);
-  if (!listing) return;
-  const std::optional<CommandResult> expected = KernelRead(folder);
-  ASSERT_TRUE(expected);
-  EXPECT_EQ(listing->exitCode, 0) << listing->output;
-  EXPECT_EQ(listing->output, expected->output) << options;
 }
 
 struct TrackCase {
