@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/ExpectKernelReads.h"
 #include "support/ImageChainWriter.h"
 #include "support/ImageReaders.h"
 #include "support/SmallCompilation.h"
@@ -74,12 +75,7 @@ TEST(SecondLayerImage, TheStructuresContinueAtTheSecondLayerAndReadBackEqual) {
   ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
   const CommandResult diff = DiffFolders(root / "source", root / "by7z");
   EXPECT_EQ(diff.exitCode, 0) << diff.output;
-  if (std::optional<CommandResult> listing = KernelRead(image, "udf")) {
-    const std::optional<CommandResult> expected = KernelRead(root / "source");
-    ASSERT_TRUE(expected);
-    EXPECT_EQ(listing->exitCode, 0) << listing->output;
-    EXPECT_EQ(listing->output, expected->output);
-  }
+  ExpectKernelReads(image, root / "source", "");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "support/ImageReaders.h"
 
-// The kernel's udf driver lists the image, mounted with options, exactly as it lists the folder;
-// where the kernel cannot be run here, nothing is checked.
+// The kernel's udf driver lists the image, mounted with options (none: ""), exactly as it lists
+// the folder; where the kernel cannot be run here, nothing is checked.
 inline void ExpectKernelReads(const std::filesystem::path& image, const std::filesystem::path& folder,
                               const std::string& options) {
   const std::optional<CommandResult> listing = KernelRead(image, "udf", options);
