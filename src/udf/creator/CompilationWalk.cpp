@@ -298,10 +298,11 @@ CFSStructureDirectory* AddDirectory(const CompilationWalkScope& scope, CFSStruct
 
 CFSStructureFE* CreateFileEntryForItem(const CompilationWalkScope& scope, CFileItem* item) {
   const BorrowedName name(item, kSixteenBitName);
+  if (!scope.technology || item->GetKVLMode() == 0) return NewEntry(scope, item, ClassifyFile(scope, item), name.Get());
   // The entry of a file in an access mode is told apart by its name; its identifier keeps the
   // item's own.
   CCloneFileSystemNameBuffer entryName(name.Get());
-  if (scope.technology && item->GetKVLMode() != 0) entryName.AppendSuffix("kv", true);
+  entryName.AppendSuffix("kv", true);
   return NewEntry(scope, item, ClassifyFile(scope, item), &entryName);
 }
 
