@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using namespace reliability_reader;
 
 // Without a controlling terminal, so that no run can stop to ask for a password.
-CommandResult Udfgen(const std::string& arguments) {
-  return RunCommand("setsid -w timeout 120 " + ShellQuote(UDFGEN_COMMAND) + " " + arguments + " </dev/null");
+CommandResult Udfgen(const std::string& arguments, const std::string& environment = "") {
+  return RunCommand(environment + "setsid -w timeout 120 " + ShellQuote(UDFGEN_COMMAND) + " " + arguments + " </dev/null");
 }
 
 Bytes ReadAll(const fs::path& path) {
@@ -147,10 +147,14 @@ class UdfgenReliability : public ::testing::TestWithParam<ImageCase> {
 TEST_P(UdfgenReliability, ReadersSeeTheFolderAndEveryDamagedPacketIsRebuilt) {
   const ImageCase& c = GetParam();
   AddFiles(Source() / "more", c.extraMiB);
+  const fs::path temporary = m_root / "temporary";
+  fs::create_directory(temporary);
   const CommandResult made = Udfgen(std::string("--revision ") + c.revision + kTechnology +
-                                    " --reliability --reliability-factor " + c.factor + " " + ShellQuote(Source()) +
-                                    " -o " + ShellQuote(Image()));
+                                        " --reliability --reliability-factor " + c.factor + " " + ShellQuote(Source()) +
+                                        " -o " + ShellQuote(Image()),
+                                    "TMPDIR=" + ShellQuote(temporary) + " ");
   ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_TRUE(fs::is_empty(temporary)) << "the data cached on the way is left behind";
   ExpectReadersAgree(Image(), Source(), m_root);
   ExpectParityRebuildsTheImage(Image(), 0, c.atLeastBytes);
 }

@@ -130,6 +130,10 @@ TEST_F(FileCache, ThePrivateFolderAndItsPartsAreForThisUserAloneAndGoAtTheEnd) {
     ASSERT_TRUE(cache.AddData(PacketOf(1).data(), 1));
     RecordingReceiver receiver;
     ASSERT_TRUE(cache.WriteCachedData(&receiver));
+    // Sent data is not read again: the folder goes at once, not only with the cache.
+    EXPECT_FALSE(Exists(base));
+    EXPECT_FALSE(Exists(FolderOf(base)));
+    EXPECT_TRUE(cache.GetCacheFileName().empty());
   }
   EXPECT_FALSE(Exists(base));
   EXPECT_FALSE(Exists(FolderOf(base)));
@@ -195,9 +199,9 @@ TEST_F(FileCache, ANewPassStartsFromAnEmptyFile) {
   CKVLRedundancyFileCache cache(generator.get(), kPacket, nullptr, Limits());
   ASSERT_TRUE(cache.Open());
   ASSERT_TRUE(cache.AddData(PacketOf(3).data(), 3));
+  const std::string old = Utf8(cache.GetCacheFileName());
   RecordingReceiver first;
   ASSERT_TRUE(cache.WriteCachedData(&first));
-  const std::string old = Utf8(cache.GetCacheFileName());
   cache.BeginPass();
   EXPECT_FALSE(Exists(FolderOf(old)));
   ASSERT_TRUE(cache.Open());
