@@ -160,17 +160,15 @@ void AddIdentifier(CFSStructureDirectory* directory, CFSStructureFE* entry, CFil
   directory->AddEntry(std::make_unique<FEProxyNew>(entry), name.Get());
 }
 
-template <class EntryMap>
-bool AddNewEntry(const CompilationWalkScope& scope, CFSStructureDirectory* directory,
-                 CFileItem* item, EntryMap& entries) {
+CFSStructureFE* AddNewEntry(const CompilationWalkScope& scope, CFSStructureDirectory* directory,
+                            CFileItem* item) {
   CreatorWalkContext& context = *scope.context;
   CFSStructureFE* entry = CreateFileEntryForItem(scope, item);
-  entries.emplace(item, entry);
   ++context.fileCount;
   scope.metadata->Add(entry);
   AddIdentifier(directory, entry, item);
   context.virtualAddressList.push_back(entry);
-  return true;
+  return entry;
 }
 
 // Data of an earlier session is referred to where it lies: through the entry recorded with it
@@ -187,19 +185,21 @@ bool AddRecordedFile(const CompilationWalkScope& scope, CFSStructureDirectory* d
   if (context.importedEntries.count(item)) {
     return RefuseItem(item, L"appears more than once in the compilation", __LINE__);
   }
-  return AddNewEntry(scope, directory, item, context.importedEntries);
+  context.importedEntries.emplace(item, AddNewEntry(scope, directory, item));
+  return true;
 }
 
 // The multisession information file lies in no directory and is not counted: the information
 // structure names it.
 bool AddInformationFile(const CompilationWalkScope& scope, CFileItem* item) {
   CreatorWalkContext& context = *scope.context;
-  if (!IsNewData(item) || context.newEntries.count(item) || !scope.multisessionInfo) {
+  if (!IsNewData(item) || context.informationFileAdded || !scope.multisessionInfo) {
     return RefuseItem(item, L"is the \"MS Info File\" but appears twice or has no new data",
                       __LINE__);
   }
   auto entry = std::unique_ptr<CFSStructureFE>(CreateFileEntryForItem(scope, item));
-  context.newEntries.emplace(item, entry.get());
+  context.newEntries.Add(item, entry.get());
+  context.informationFileAdded = true;
   const BorrowedName name(item, kEightBitName);
   std::string narrow;
   if (name.Get() && name.Get()->GetData()) {
@@ -215,11 +215,20 @@ bool AddFile(const CompilationWalkScope& scope, CFSStructureDirectory* directory
   CreatorWalkContext& context = *scope.context;
   if (!HasIdentifierName(item)) return false;
   if (!IsNewData(item)) return AddRecordedFile(scope, directory, item);
-  // A second entry would get no data: the data of an item is placed once, for one entry.
-  if (context.newEntries.count(item)) {
+  // A second entry would get no data: the data of an item is placed once, for one entry. Met
+  // again, the item also ends a host's children before they could come round once more.
+  if (!context.newItemsMet.insert(item).second) {
     return RefuseItem(item, L"appears more than once in the compilation", __LINE__);
   }
-  return AddNewEntry(scope, directory, item, context.newEntries);
+  context.newEntries.Add(item, AddNewEntry(scope, directory, item));
+  return true;
+}
+
+// The table of items met is needed only while the walk runs; it goes before the data is placed,
+// when the most memory is in use.
+void EndWalk(CreatorWalkContext& context) {
+  std::unordered_set<CFileItem*>().swap(context.newItemsMet);
+  context.newEntries.OrderByItem();
 }
 
 CFSStructureFE* NewDirectoryEntry(const CompilationWalkScope& scope, CFileSystemItem* node) {
@@ -278,6 +287,7 @@ bool BuildDirectoryTree(const CompilationWalkScope& scope, CFileSystemItem* root
   if (!root) return RefuseInCreator(L"UDF creator: the compilation has no root item.", __LINE__);
   AddNonAllocatableSpaceEntry(scope);
   CFSStructureDirectory* rootDirectory = AddDirectory(scope, rootEntry, rootEntry, root, 0);
+  EndWalk(*scope.context);
   if (!rootDirectory) return false;
   LinkNonAllocatableSpaceEntry(scope, rootDirectory, streamDirectory);
   return true;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "udf/creator/NewEntryList.h"
 
 class CFileItem;
 
@@ -10,10 +12,6 @@ namespace udf {
 
 class CFSStructureFE;
 class IFSStructureUDF;
-
-// The entry of each item with new data. Looked up by item only, one per file; where the order
-// shows, it is taken by item address.
-using NewEntryMap = std::unordered_map<CFileItem*, CFSStructureFE*>;
 
 // What the compilation walk counts and collects for the steps of the creator that follow it.
 struct CreatorWalkContext {
@@ -23,8 +21,12 @@ struct CreatorWalkContext {
   uint64_t fileCount = 0;
   // Items whose data lies in an earlier session but that got a new entry.
   std::map<CFileItem*, CFSStructureFE*> importedEntries;
-  // Items with new data.
-  NewEntryMap newEntries;
+  // Items with new data; ordered by item once the walk is done.
+  NewEntryList newEntries;
+  // The items of newEntries, while the walk runs.
+  std::unordered_set<CFileItem*> newItemsMet;
+  // The walk met the multisession information file.
+  bool informationFileAdded = false;
   CFSStructureFE* nonAllocatableSpaceEntry = nullptr;
   // The structures that get virtual addresses, in the order they get them.
   std::vector<IFSStructureUDF*> virtualAddressList;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kelvane/CFSStructureKVLFileExtent.h"
 #include "kelvane/CKVLState.h"
@@ -105,22 +106,38 @@ void ReportAlignmentLog(const std::wstring& log) {
                     kLogIconResource));
 }
 
-bool PlaceItem(const FileDataScope& scope, CFileItem* item,
-               std::unordered_set<CFileItem*>& placed) {
-  // A chain that comes back to an item would never end, and an item placed twice would give its
-  // entry its data twice.
-  if (!placed.insert(item).second) return RefuseItem(item, L"is listed twice", __LINE__);
-  const auto found = scope.newEntries->find(item);
-  if (found == scope.newEntries->end() && item == scope.parameters->vmsRollbackFile) {
-    if (!HasPlaceableSize(scope, item)) return false;
+// One mark per entry of the list, in its order, and one for the rollback file, which has none.
+struct PlacedItems {
+  std::vector<bool> entries;
+  bool rollbackFile = false;
+};
+
+// A chain that comes back to an item would never end, and an item placed twice would give its
+// entry its data twice.
+bool MarkPlaced(std::vector<bool>::reference mark, CFileItem* item) {
+  if (mark) return RefuseItem(item, L"is listed twice", __LINE__);
+  mark = true;
+  return true;
+}
+
+bool MarkPlaced(bool& mark, CFileItem* item) {
+  if (mark) return RefuseItem(item, L"is listed twice", __LINE__);
+  mark = true;
+  return true;
+}
+
+bool PlaceItem(const FileDataScope& scope, CFileItem* item, PlacedItems& placed) {
+  const size_t found = scope.newEntries->Find(item);
+  if (found == NewEntryList::kNone && item == scope.parameters->vmsRollbackFile) {
+    if (!MarkPlaced(placed.rollbackFile, item) || !HasPlaceableSize(scope, item)) return false;
     PlaceRollbackFileData(scope, item);
     return true;
   }
-  if (found == scope.newEntries->end()) {
+  if (found == NewEntryList::kNone) {
     return RefuseItem(item, L"is in no directory of the compilation", __LINE__);
   }
-  if (!HasPlaceableSize(scope, item)) return false;
-  CFSStructureFE* entry = found->second;
+  if (!MarkPlaced(placed.entries[found], item) || !HasPlaceableSize(scope, item)) return false;
+  CFSStructureFE* entry = scope.newEntries->At(found).second;
   if (scope.aligner) {
     if (!AlignDvdVideoFile(scope, item)) return false;
   } else if (IsRealTimeEntry(scope, entry)) {
@@ -130,15 +147,22 @@ bool PlaceItem(const FileDataScope& scope, CFileItem* item,
 }
 
 // An item of the walk left out of both lists would read as an empty file. Of several, the one
-// at the lowest address is named.
-bool EveryItemPlaced(const FileDataScope& scope, const std::unordered_set<CFileItem*>& placed) {
-  CFileItem* lost = nullptr;
-  for (const auto& [item, entry] : *scope.newEntries) {
-    if (placed.count(item) || (lost && std::less<CFileItem*>()(lost, item))) continue;
-    if (item->GetDataSize() != 0) lost = item;
+// at the lowest address, the first in the list's order, is named.
+bool EveryItemPlaced(const FileDataScope& scope, const PlacedItems& placed) {
+  for (size_t place = 0; place < scope.newEntries->Size(); ++place) {
+    CFileItem* item = scope.newEntries->At(place).first;
+    if (!placed.entries[place] && item->GetDataSize() != 0) {
+      return RefuseItem(item, L"is in no data list, so its data would be lost", __LINE__);
+    }
   }
-  if (!lost) return true;
-  return RefuseItem(lost, L"is in no data list, so its data would be lost", __LINE__);
+  return true;
+}
+
+bool PlaceFileData(const FileDataScope& scope, CFileItem* list, PlacedItems& placed) {
+  for (CFileItem* item = list; item; item = item->GetNext()) {
+    if (!PlaceItem(scope, item, placed)) return false;
+  }
+  return true;
 }
 
 struct FileProtection {
@@ -172,8 +196,8 @@ void AddRealTimeFill(const FileDataScope& scope, CFSStructureFE* entry, int64_t 
 }  // namespace
 
 bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB) {
-  std::unordered_set<CFileItem*> placed;
-  placed.reserve(scope.newEntries->size());
+  PlacedItems placed;
+  placed.entries.assign(scope.newEntries->Size(), false);
   std::wstring log;
   FileDataScope logging = scope;
   logging.alignmentLog = &log;
@@ -181,14 +205,6 @@ bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* l
                         PlaceFileData(logging, listA, placed) && EveryItemPlaced(logging, placed);
   ReportAlignmentLog(log);
   return complete;
-}
-
-bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
-                   std::unordered_set<CFileItem*>& placed) {
-  for (CFileItem* item = list; item; item = item->GetNext()) {
-    if (!PlaceItem(scope, item, placed)) return false;
-  }
-  return true;
 }
 
 bool AddFileDataExtents(const FileDataScope& scope, CFileItem* item, CFSStructureFE* entry) {

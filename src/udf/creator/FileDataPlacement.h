@@ -2,7 +2,6 @@
 #include <boost/shared_ptr.hpp>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "udf/creator/CreatorResult.h"
 #include "udf/creator/CreatorWalkContext.h"
@@ -31,8 +30,8 @@ struct FileDataScope {
   // "Data": the extents and their paddings are appended to it.
   CFSStructureCompositeP* data = nullptr;
   boost::shared_ptr<IPartition> physicalPartition;
-  // The walk's entries of the items with new data.
-  const NewEntryMap* newEntries = nullptr;
+  // The walk's entries of the items with new data, ordered by item.
+  const NewEntryList* newEntries = nullptr;
   // Receives one pair per extent, in placement order.
   FileExtentList* extents = nullptr;
   // Alignment paddings are free space in it; may be null.
@@ -57,10 +56,6 @@ struct FileDataScope {
 // item, when an item has no new entry, appears twice, has a size no medium can hold, or when an
 // item of the walk with data is in neither list.
 bool PlaceAllFileData(const FileDataScope& scope, CFileItem* listA, CFileItem* listB);
-
-// One list; placed collects the items placed so far.
-bool PlaceFileData(const FileDataScope& scope, CFileItem* list,
-                   std::unordered_set<CFileItem*>& placed);
 
 // The item's data as extents of at most 2^30 - B bytes (one, of length 0, for an empty file),
 // then a padding to a block; a real-time file is then filled up to its ECC block with allocated

@@ -125,7 +125,7 @@ class UDFCreator {
   void MarkFreeSpace(const IFSStructureUDF* structure);
   bool CreateVolumeStructure();
   bool WalkCompilation();
-  CFixateSectors* NewFixation() const;
+  CFixateSectors* NewFixation();
   void PlacePartitionStart();
   bool PlaceData();
   void CloseMetadata();
@@ -198,7 +198,6 @@ bool UDFCreator::Run() {
   MarkFreeSpace(m_paddingBeforeTrailer);
   if (!CreateVolumeStructure() || !WalkCompilation()) return false;
   CoverSparingSection(m_context.nonAllocatableSpaceEntry, m_sparingSectionInPartition);
-  m_result.fixation = NewFixation();
   m_integrity->SetCounts(m_context.nextUniqueId, m_context.directoryCount, m_context.fileCount);
   if (m_vat) {
     m_vat->SetMappedStructures(std::move(m_context.virtualAddressList), m_context.directoryCount,
@@ -207,6 +206,8 @@ bool UDFCreator::Run() {
   PlacePartitionStart();
   if (!PlaceImportedSectors(m_context, m_physicalPartition, m_parameters, m_blockSize)) return false;
   if (!PlaceData()) return false;
+  // Placing the data is the last step that looks entries up by item.
+  m_result.fixation = NewFixation();
   const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
@@ -440,13 +441,16 @@ bool UDFCreator::WalkCompilation() {
   return BuildDirectoryTree(scope, m_parameters.rootItem, m_fileSet, m_rootEntry, m_streamEntry);
 }
 
-// Every item with an entry of its own in this image, in item order.
-CFixateSectors* UDFCreator::NewFixation() const {
-  FixationPairs pairs(m_context.newEntries.begin(), m_context.newEntries.end());
-  pairs.insert(pairs.end(), m_context.importedEntries.begin(), m_context.importedEntries.end());
-  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-    return std::less<CFileItem*>()(a.first, b.first);
-  });
+// Every item with an entry of its own in this image, in item order. The walk's list goes to the
+// fixation whole: a copy would cost two pointers for every file until the image is written.
+CFixateSectors* UDFCreator::NewFixation() {
+  FixationPairs pairs = m_context.newEntries.TakePairs();
+  if (!m_context.importedEntries.empty()) {
+    pairs.insert(pairs.end(), m_context.importedEntries.begin(), m_context.importedEntries.end());
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+      return std::less<CFileItem*>()(a.first, b.first);
+    });
+  }
   return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition, m_vat,
                             m_volumeParts.isoBridge);
 }

@@ -76,7 +76,7 @@ struct DataPlacement {
                                             fileType, 1, udf::FileEntryTimes::AllAt(CPortableTime(0)),
                                             16, 0, &entryName, false);
       tree.add(nullptr, entry, 0);
-      entries[item] = entry;
+      entries.Add(item, entry);
     }
     return item;
   }
@@ -87,13 +87,14 @@ struct DataPlacement {
   }
   std::vector<ExtentShape> ExtentsOf(CFileItem* item) const {
     std::vector<ExtentShape> shapes;
-    for (const auto& extent : entries.at(item)->GetExtents()) {
+    for (const auto& extent : entries.At(entries.Find(item)).second->GetExtents()) {
       shapes.push_back({extent->GetType(), extent->GetLength(tree, kBlock)});
     }
     return shapes;
   }
   bool Place(CFileItem* listA, CFileItem* listB = nullptr) {
     ERRMyList()->RemoveAll();
+    entries.OrderByItem();
     return udf::PlaceAllFileData(scope, listA, listB);
   }
 
@@ -103,7 +104,7 @@ struct DataPlacement {
   udf::CreatorLayoutRules rules;
   boost::shared_ptr<udf::PhysicalPartition> partition;
   udf::CFSStructureCompositeP* data;
-  udf::NewEntryMap entries;
+  udf::NewEntryList entries;
   udf::FileExtentList extents;
   udf::FileDataScope scope;
   std::vector<std::unique_ptr<CompilationTestItem>> items;

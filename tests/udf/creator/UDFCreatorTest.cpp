@@ -576,6 +576,12 @@ INSTANTIATE_TEST_SUITE_P(
                       c.root->children.push_back(c.files.back());
                       return Plain(c);
                     }},
+        // A list that comes back to its first file would never end.
+        RefusalCase{"FileListedTwice",
+                    [](CreatorRun&, SampleCompilation& c) {
+                      c.files.back()->next = c.files.front();
+                      return Plain(c);
+                    }},
         RefusalCase{"ListedFileInNoDirectory",
                     [](CreatorRun&, SampleCompilation& c) {
                       static auto stray = CompilationTestItem::File(L"stray", 5);
