@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/FileSystemCalls.h"
 #include "portable/CPortableFile.h"
 #include "portable/CPortableUnBufWinPFile.h"
 #include "portable/FormatWideString.h"
@@ -95,6 +96,7 @@ uint32_t CSplittedCachePFile::ProbePart(PFile* part) {
 }
 
 uint32_t CSplittedCachePFile::AddPart() {
+  if (m_namesRemoved) return kFileErrorUnsupported;
   std::unique_ptr<PFile> part = CreatePart(GetPartName(static_cast<uint32_t>(m_parts.size())));
   if (!part || part->GetLastError() != 0 || ProbePart(part.get()) != 0) {
     return kFileErrorUnsupported;
@@ -247,8 +249,9 @@ uint32_t CSplittedCachePFile::Truncate() {
     ++index;
   }
   uint32_t first = 0;
+  if (m_namesRemoved && m_parts.size() > index) return kFileErrorUnsupported;
   while (m_parts.size() > index) {
-    uint32_t answer = m_parts.back()->Delete();
+    uint32_t answer = DiscardPart(*m_parts.back());
     if (first == 0) first = answer;
     m_parts.pop_back();
   }
@@ -258,9 +261,22 @@ uint32_t CSplittedCachePFile::Truncate() {
 uint32_t CSplittedCachePFile::Delete() {
   uint32_t first = Close();
   for (auto& part : m_parts) {
-    uint32_t answer = part->Delete();
+    uint32_t answer = DiscardPart(*part);
     if (first == 0) first = answer;
   }
+  if (m_created && !m_namesRemoved) RemoveTempFileFolder(m_baseName.c_str());
+  return first;
+}
+
+uint32_t CSplittedCachePFile::DiscardPart(PFile& part) { return m_namesRemoved ? part.Close() : part.Delete(); }
+
+uint32_t CSplittedCachePFile::RemoveNames() {
+  if (m_namesRemoved) return 0;
+  uint32_t first = 0;
+  for (uint32_t index = 0; index < m_parts.size(); ++index) {
+    if (!platform::DeleteFileW(GetPartName(index).c_str()) && first == 0) first = kFileErrorUnsupported;
+  }
+  m_namesRemoved = true;
   if (m_created) RemoveTempFileFolder(m_baseName.c_str());
   return first;
 }

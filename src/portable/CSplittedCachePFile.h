@@ -40,6 +40,10 @@ class CSplittedCachePFile : public PFile {
   uint32_t Truncate() override;
   // Removes every part, and the private folder of a name MakeTempFileName gave.
   uint32_t Delete() override;
+  // Removes the parts' names, and the private folder, while the parts stay open: what was
+  // written can still be read through this object, and the system frees it once the parts are
+  // closed, however the process ends. No part can be added or removed after it.
+  uint32_t RemoveNames();
 
   std::wstring GetPartName(uint32_t index) const;
   uint64_t GetPartSize() const { return m_partSize; }
@@ -52,6 +56,8 @@ class CSplittedCachePFile : public PFile {
   static uint32_t FillPart(PFile* part, uint64_t size);
   uint32_t SeekFromBeginning(int64_t offset);
   void OpenExistingParts();
+  // Deleted by name unless the names are gone: the name may by now be another's file.
+  uint32_t DiscardPart(PFile& part);
 
   std::vector<std::unique_ptr<PFile>> m_parts;
   uint64_t m_partSize = 0x40000000;
@@ -61,4 +67,5 @@ class CSplittedCachePFile : public PFile {
   uint32_t m_lastError = 0;
   uint64_t m_largestTransfer = 0x7FFFFFFF;
   uint32_t m_partMode;
+  bool m_namesRemoved = false;
 };

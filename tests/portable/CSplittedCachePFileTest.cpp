@@ -193,6 +193,32 @@ TEST_F(CSplittedCachePFileTest, ScratchCacheLivesInAPrivateFolderAndLeavesNothin
   EXPECT_EQ(MakeTempFileName(m_folder.WideFile(L"missing/").c_str(), L"p").GetLength(), 0u);
 }
 
+// Without names the data stays readable through the open parts, nothing can be added or cut,
+// and what later takes a removed name is not this file's to delete.
+TEST_F(CSplittedCachePFileTest, WithoutNamesThePartsAreStillReadAndOthersFilesAreLeftAlone) {
+  std::wstring folder = m_folder.WideFile(L"");
+  CBasicString<wchar_t> name = MakeTempFileName(folder.c_str(), L"cache");
+  const std::string native = Narrow(name.GetString());
+  const std::string privateFolder = native.substr(0, native.rfind('/'));
+  const std::string bytes = Pattern(kPart + 100);
+  CSplittedCachePFile cache(name.GetString(), true, kPart);
+  uint32_t written = 0;
+  ASSERT_EQ(cache.Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written), 0u);
+  ASSERT_EQ(cache.GetPartCount(), 2u);
+  EXPECT_EQ(cache.RemoveNames(), 0u);
+  EXPECT_FALSE(FileExists(native));
+  EXPECT_FALSE(FileExists(privateFolder));
+  EXPECT_EQ(ReadRange(cache, 0, static_cast<uint32_t>(bytes.size())), bytes);
+  EXPECT_EQ(cache.Seek(kSeekBegin, 3 * kPart), kFileErrorUnsupported);
+  ASSERT_EQ(cache.Seek(kSeekBegin, 10), 0u);
+  EXPECT_EQ(cache.Truncate(), kFileErrorUnsupported);
+  ASSERT_EQ(mkdir(privateFolder.c_str(), 0700), 0);
+  const std::string others = Narrow(cache.GetPartName(1));
+  WriteFileBytes(others, "another's");
+  cache.Delete();
+  EXPECT_TRUE(FileExists(others));
+}
+
 TEST_F(CSplittedCachePFileTest, PlantedPartNamesAreRefused) {
   CSplittedCachePFile cache(Base().c_str(), true, kPart);
   ASSERT_EQ(symlink(m_folder.File("target").c_str(), Narrow(cache.GetPartName(1)).c_str()), 0);

@@ -214,9 +214,9 @@ bool CKVLRedundancyFileCache::WriteCachedData(IDataReceiver* receiver) {
   ReleaseRun();
   if (!sent) return false;
   m_written = true;
-  // Nothing reads the file again in this pass, and a host that ends its process without
-  // destroying the generator would otherwise leave the file behind.
-  RemoveCacheFile();
+  // A host may end its process without destroying the generator; without names, the file goes
+  // with the process, and can still be sent again until then.
+  m_file->RemoveNames();
   return true;
 }
 

@@ -130,10 +130,13 @@ TEST_F(FileCache, ThePrivateFolderAndItsPartsAreForThisUserAloneAndGoAtTheEnd) {
     ASSERT_TRUE(cache.AddData(PacketOf(1).data(), 1));
     RecordingReceiver receiver;
     ASSERT_TRUE(cache.WriteCachedData(&receiver));
-    // Sent data is not read again: the folder goes at once, not only with the cache.
+    // Once sent, nothing of it is left to a process that ends without destroying the cache,
+    // yet it can be sent again.
     EXPECT_FALSE(Exists(base));
     EXPECT_FALSE(Exists(FolderOf(base)));
-    EXPECT_TRUE(cache.GetCacheFileName().empty());
+    RecordingReceiver again;
+    ASSERT_TRUE(cache.WriteCachedData(&again));
+    EXPECT_EQ(again.GetBuffer(), receiver.GetBuffer());
   }
   EXPECT_FALSE(Exists(base));
   EXPECT_FALSE(Exists(FolderOf(base)));
