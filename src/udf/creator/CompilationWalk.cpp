@@ -160,6 +160,12 @@ void AddIdentifier(CFSStructureDirectory* directory, CFSStructureFE* entry, CFil
   directory->AddEntry(std::make_unique<FEProxyNew>(entry), name.Get());
 }
 
+// Only a virtual partition maps its structures through a table; without one the list would keep
+// a pointer for every file for nothing.
+void NoteVirtualAddress(const CompilationWalkScope& scope, IFSStructureUDF* structure) {
+  if (scope.rules->isVirtual) scope.context->virtualAddressList.push_back(structure);
+}
+
 CFSStructureFE* AddNewEntry(const CompilationWalkScope& scope, CFSStructureDirectory* directory,
                             CFileItem* item) {
   CreatorWalkContext& context = *scope.context;
@@ -167,7 +173,7 @@ CFSStructureFE* AddNewEntry(const CompilationWalkScope& scope, CFSStructureDirec
   ++context.fileCount;
   scope.metadata->Add(entry);
   AddIdentifier(directory, entry, item);
-  context.virtualAddressList.push_back(entry);
+  NoteVirtualAddress(scope, entry);
   return entry;
 }
 
@@ -248,7 +254,7 @@ bool AddSubdirectory(const CompilationWalkScope& scope, CFSStructureDirectory* d
   CFSStructureFE* entry = NewDirectoryEntry(scope, node);
   scope.metadata->Add(entry);
   AddIdentifier(directory, entry, node);
-  scope.context->virtualAddressList.push_back(entry);
+  NoteVirtualAddress(scope, entry);
   return AddDirectory(scope, entry, directoryEntry, node, depth + 1) != nullptr;
 }
 
@@ -276,13 +282,12 @@ CFSStructureDirectory* NewDirectory(const CompilationWalkScope& scope, std::wstr
 bool BuildDirectoryTree(const CompilationWalkScope& scope, CFileSystemItem* root,
                         CFSStructurePartitionMember* fileSet, CFSStructureFE* rootEntry,
                         CFSStructureFE* streamEntry) {
-  std::vector<IFSStructureUDF*>& addresses = scope.context->virtualAddressList;
-  addresses.push_back(fileSet);
-  addresses.push_back(rootEntry);
+  NoteVirtualAddress(scope, fileSet);
+  NoteVirtualAddress(scope, rootEntry);
   CFSStructureDirectory* streamDirectory = nullptr;
   if (scope.rules->revision >= kUdf200 && streamEntry) {
     streamDirectory = NewDirectory(scope, L"System Stream Directory", streamEntry, streamEntry);
-    addresses.push_back(streamEntry);
+    NoteVirtualAddress(scope, streamEntry);
   }
   if (!root) return RefuseInCreator(L"UDF creator: the compilation has no root item.", __LINE__);
   AddNonAllocatableSpaceEntry(scope);

@@ -475,6 +475,9 @@ bool UDFCreator::PlaceData() {
   scope.fileHolder = std::make_shared<CItemFileHolder>();
   scope.multisessionInfo = m_volumeParts.multisessionInfo;
   scope.technology = m_technology;
+  // Most files take one extent: room for one each spares the list growing by doubling, and the
+  // copy that giving back the unused part would make at the moment the most memory is in use.
+  m_result.fileExtents.reserve(m_context.newEntries.Size());
   const bool placed = PlaceAllFileData(scope, m_parameters.dataListA, m_parameters.dataListB);
   // No extent is added after this; the room the list grew into beyond them is given back.
   m_result.fileExtents.shrink_to_fit();
