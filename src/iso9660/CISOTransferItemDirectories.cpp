@@ -61,6 +61,12 @@ std::vector<uint8_t> Utf16ToUtf8(const uint8_t* bytes, uint32_t length) {
 }
 
 // The identifier an item is recorded under in a tree (without the version suffix).
+size_t CountChildren(CFileSystemItem* directory) {
+  size_t count = 0;
+  for (CFileSystemItem* child = directory->GetFirstChild(); child; child = directory->GetNextChild(child)) ++count;
+  return count;
+}
+
 std::vector<uint8_t> RecordedName(CFileSystemItem* item, uint32_t nameSpace, bool iso1999) {
   const bool utf8 = nameSpace == 0 && iso1999;
   const uint32_t space = utf8 ? 1 : nameSpace;
@@ -140,6 +146,9 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
   auto node = std::make_unique<CDirNode>();
   node->item = directory;
   node->parent = parent;
+  // Counted first: a list grown by doubling would keep a third more room than it holds, for
+  // every item of both trees until the image is written.
+  node->entries.reserve(CountChildren(directory) + (m_bootCatalogue ? 1 : 0));
   for (CFileSystemItem* child = directory->GetFirstChild(); child; child = directory->GetNextChild(child)) {
     DirNodeEntry entry;
     entry.file = child->GetFileItem();
