@@ -46,7 +46,9 @@ bool CopyThroughBuffer(int source, uint64_t sourceOffset, int target, uint64_t t
 // large file through it in windows of a few MiB.
 bool CopyThroughPipe(int source, uint64_t sourceOffset, int target, uint64_t targetOffset, size_t length) {
   thread_local SplicePipe pipe;
-  switch (pipe.IsOpen() ? pipe.Copy(source, sourceOffset, target, targetOffset, length) : SplicePipe::Outcome::kRefused) {
+  const SplicePipe::Outcome outcome = pipe.IsOpen() ? pipe.Copy(source, sourceOffset, target, targetOffset, length)
+                                                    : SplicePipe::Outcome::kRefused;
+  switch (outcome) {
     case SplicePipe::Outcome::kCopied:
       return true;
     case SplicePipe::Outcome::kFailed:
