@@ -26,8 +26,8 @@ struct Descriptor {
 };
 
 // The kernel copies between files of one file system where both offsets lie alike within its
-// batches, the source's mapping gives the bytes where they do not, and across two file systems
-// (a memory file system and the test folder's) the kernel refuses and they go through a buffer.
+// batches, a pipe of the process's own moves the bytes where they do not, and across two file
+// systems (a memory file system and the test folder's), where the kernel refuses its own copy.
 // Every way must land the same bytes, and none may take bytes past a source's end for its own.
 struct CopyCase {
   const char* name;
@@ -56,7 +56,8 @@ TEST_P(CopyAllAt, CopiesTheRangeToTheOffsetAndMovesNeitherPosition) {
   const std::string sourcePath = SourcePath();
   if (sourcePath.empty()) GTEST_SKIP() << "no memory file system to copy from";
   const CopyCase& copy = GetParam();
-  const std::string source = Pattern(700 * 1024 + 13);
+  // Longer than the buffer and the pipe, with a hole before the target's range.
+  const std::string source = Pattern(2600 * 1024 + 13);
   WriteFileBytes(sourcePath, source);
   WriteFileBytes(m_folder.File("target"), std::string(10, 'x'));
   Descriptor from(sourcePath, O_RDONLY);
@@ -64,7 +65,6 @@ TEST_P(CopyAllAt, CopiesTheRangeToTheOffsetAndMovesNeitherPosition) {
   ASSERT_GE(from.value, 0);
   ASSERT_GE(to.value, 0);
 
-  // Longer than the buffer, with a hole before the target's range.
   const size_t length = source.size() - copy.sourceOffset;
   ASSERT_TRUE(::CopyAllAt(from.value, copy.sourceOffset, to.value, copy.targetOffset, length)) << std::strerror(errno);
   EXPECT_EQ(lseek(from.value, 0, SEEK_CUR), 0);
@@ -96,9 +96,9 @@ TEST_P(CopyAllAt, ASourceThatEndsEarlyAnswersNoData) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CopyAllAt,
                          ::testing::Values(CopyCase{"InTheKernel", 0, 65536, false},
-                                           CopyCase{"FromTheMapping", 3, 4097, false},
-                                           CopyCase{"ThroughABufferInTheKernelsPlace", 0, 65536, true},
-                                           CopyCase{"FromTheMappingOfAnotherFileSystem", 3, 4097, true}),
+                                           CopyCase{"ThroughAPipe", 3, 4097, false},
+                                           CopyCase{"ThroughAPipeInTheKernelsPlace", 0, 65536, true},
+                                           CopyCase{"ThroughAPipeFromAnotherFileSystem", 3, 4097, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CopyAllAtFailure, AnUnreadableSourceAnswersTheSystemsError) {
@@ -107,6 +107,26 @@ TEST(CopyAllAtFailure, AnUnreadableSourceAnswersTheSystemsError) {
   errno = 0;
   EXPECT_FALSE(::CopyAllAt(-1, 0, to.value, 0, 10));
   EXPECT_EQ(errno, EBADF);
+}
+
+// A copy that fails half-way leaves bytes in the thread's pipe; the next copy on the thread must
+// not take them for its own.
+TEST(CopyAllAtFailure, ACopyAfterAFailedOneLandsOnlyItsOwnBytes) {
+  TemporaryFolder folder;
+  const std::string first = Pattern(300 * 1024);
+  const std::string second(5000, 's');
+  WriteFileBytes(folder.File("first"), first);
+  WriteFileBytes(folder.File("second"), second);
+  WriteFileBytes(folder.File("read only"), "");
+  Descriptor firstSource(folder.File("first"), O_RDONLY);
+  Descriptor secondSource(folder.File("second"), O_RDONLY);
+  Descriptor readOnly(folder.File("read only"), O_RDONLY);
+  Descriptor target(folder.File("target"), O_RDWR | O_CREAT);
+  errno = 0;
+  EXPECT_FALSE(::CopyAllAt(firstSource.value, 0, readOnly.value, 2048, first.size()));
+  EXPECT_EQ(errno, EBADF);
+  ASSERT_TRUE(::CopyAllAt(secondSource.value, 0, target.value, 2048, second.size())) << std::strerror(errno);
+  EXPECT_TRUE(ReadFileBytes(folder.File("target")).substr(2048) == second);
 }
 
 }  // namespace
