@@ -48,6 +48,17 @@ std::vector<FileRun> GroupByFile(const FileExtentList& pairs) {
   return runs;
 }
 
+// Asked of every image, at the moment the most memory is in use: it makes no list of its own.
+bool AnyFixed(const FileExtentList& pairs) {
+  const CFileItem* asked = nullptr;
+  for (const auto& [item, extent] : pairs) {
+    if (item == asked) continue;
+    if (IsFixed(item)) return true;
+    asked = item;
+  }
+  return false;
+}
+
 std::wstring Named(CFileItem* item) { return QuoteItemName(item->GetName()); }
 
 [[noreturn]] void RaiseFileFault(CFileItem* item, const std::wstring& problem, int32_t line) {
@@ -208,11 +219,7 @@ class FixedAddressPlacement {
 
 void PlaceFixedAddressFiles(int64_t dataStartBlock, IPositionManager* pm,
                             GeneratorParameters* parameters, CreatorResult* result) {
-  if (!result->data || result->data->IsEmpty() || result->fileExtents.empty()) return;
-  const std::vector<FileRun> runs = GroupByFile(result->fileExtents);
-  bool anyFixed = false;
-  for (const FileRun& run : runs) anyFixed = anyFixed || run.fixed;
-  if (!anyFixed) return;
+  if (!result->data || result->data->IsEmpty() || !AnyFixed(result->fileExtents)) return;
   FixedAddressPlacement(dataStartBlock, *pm, parameters->bytesPerSector, *result).Run();
 }
 
