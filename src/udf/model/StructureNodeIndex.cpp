@@ -13,11 +13,13 @@ constexpr uint64_t kWindowSlack = 4096;
 
 }  // namespace
 
-StructureNodeIndex::Node* StructureNodeIndex::Find(uint64_t id) const {
-  if (InWindow(id)) return NodeOf(m_window[id - m_base]);
-  if (m_side.empty()) return nullptr;
+StructureNodeIndex::StructureNodeIndex() { NewNode(); }
+
+StructureNodeIndex::Slot StructureNodeIndex::Find(uint64_t id) const {
+  if (InWindow(id)) return m_window[id - m_base];
+  if (m_side.empty()) return 0;
   auto found = m_side.find(id);
-  return found == m_side.end() ? nullptr : NodeOf(found->second);
+  return found == m_side.end() ? 0 : found->second;
 }
 
 bool StructureNodeIndex::CanWindowReach(uint64_t id) const {
@@ -57,14 +59,16 @@ StructureNodeIndex::Slot StructureNodeIndex::NewNode() {
     m_freeNodes.pop_back();
     return slot;
   }
-  if (m_nodes.size() >= std::numeric_limits<Slot>::max()) {
+  if (m_nodeCount >= std::numeric_limits<Slot>::max()) {
     throw std::runtime_error("The structure tree cannot hold more structures");
   }
-  m_nodes.emplace_back();
-  return static_cast<Slot>(m_nodes.size());
+  if ((m_nodeCount & kChunkMask) == 0) {
+    m_chunks.push_back(std::make_unique<Node[]>(size_t{kChunkMask} + 1));
+  }
+  return ++m_nodeCount;
 }
 
-StructureNodeIndex::Node& StructureNodeIndex::Create(uint64_t id) {
+StructureNodeIndex::Slot StructureNodeIndex::Create(uint64_t id) {
   const Slot slot = NewNode();
   if (InWindow(id) || CanWindowReach(id)) {
     WidenWindowTo(id);
@@ -73,7 +77,7 @@ StructureNodeIndex::Node& StructureNodeIndex::Create(uint64_t id) {
     m_side.emplace(id, slot);
   }
   ++m_count;
-  return *NodeOf(slot);
+  return slot;
 }
 
 void StructureNodeIndex::Remove(uint64_t id) {
@@ -91,7 +95,7 @@ void StructureNodeIndex::Remove(uint64_t id) {
     m_side.erase(found);
   }
   if (!slot) return;
-  *NodeOf(slot) = Node{};
+  At(slot) = Node{};
   m_freeNodes.push_back(slot);
   --m_count;
 }
