@@ -171,9 +171,11 @@ void CStructureTree::Append(Slot parent, Slot node) {
     At(last).next = node;
     appended.previous = last;
     At(At(parent).firstChild).previous = node;
+    appended.isFirstChild = false;
   } else {
     At(parent).firstChild = node;
     appended.previous = node;
+    appended.isFirstChild = true;
   }
   ForgetChildArray(parent);
 }
@@ -186,8 +188,10 @@ void CStructureTree::LinkBefore(Slot parent, Slot node, Slot nextNode) {
   linked.next = nextNode;
   // In front of the first child, node takes over its link to the last one.
   linked.previous = following.previous;
-  (nextNode == At(parent).firstChild ? At(parent).firstChild : At(following.previous).next) = node;
+  linked.isFirstChild = following.isFirstChild;
+  (following.isFirstChild ? At(parent).firstChild : At(following.previous).next) = node;
   following.previous = node;
+  following.isFirstChild = false;
   ForgetChildArray(parent);
 }
 
@@ -197,16 +201,19 @@ void CStructureTree::Unlink(Slot node) {
   const Slot parent = unlinked.parent;
   if (parent == kRoot) LeaveTopLevel(node);
   Slot& firstChild = At(parent).firstChild;
-  const bool first = node == firstChild;
+  const bool first = unlinked.isFirstChild;
   (first ? firstChild : At(unlinked.previous).next) = unlinked.next;
   if (unlinked.next) {
-    At(unlinked.next).previous = unlinked.previous;
+    Node& following = At(unlinked.next);
+    following.previous = unlinked.previous;
+    if (first) following.isFirstChild = true;
   } else if (!first) {
     At(firstChild).previous = unlinked.previous;
   }
   if (first && unlinked.next && parent != kRoot) At(unlinked.next).position = 0;
   ForgetChildArray(parent);
   unlinked.parent = unlinked.previous = unlinked.next = 0;
+  unlinked.isFirstChild = false;
 }
 
 void CStructureTree::add(const IFSStructureUDF* parent, IFSStructureUDF* child, int64_t position) {

@@ -55,8 +55,8 @@ class CStructureTree : public IPositionManager, public IStructureTree {
 
   bool IsTopLevel(Slot node) const { return At(node).parent == kRoot; }
   bool IsFirstChild(Slot node) const {
-    const Slot parent = At(node).parent;
-    return !parent || node == At(parent).firstChild;
+    const Node& entry = At(node);
+    return entry.isFirstChild || !entry.parent;
   }
   Slot LastChild(Slot parent) const {
     const Slot first = At(parent).firstChild;

@@ -1,6 +1,5 @@
 #include "udf/model/StructureNodeIndex.h"
 
-#include <limits>
 #include <stdexcept>
 
 namespace udf {
@@ -59,7 +58,7 @@ StructureNodeIndex::Slot StructureNodeIndex::NewNode() {
     m_freeNodes.pop_back();
     return slot;
   }
-  if (m_nodeCount >= std::numeric_limits<Slot>::max()) {
+  if (m_nodeCount >= kMaxStructureNodeSlot) {
     throw std::runtime_error("The structure tree cannot hold more structures");
   }
   if ((m_nodeCount & kChunkMask) == 0) {

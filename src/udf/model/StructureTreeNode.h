@@ -10,6 +10,8 @@ namespace udf {
 // Names a node of a structure tree: its place in the tree's node store plus one, so that 0
 // names none. Half the room of a pointer, and an image holds several links per file.
 using StructureNodeSlot = uint32_t;
+// A parent link keeps one bit for the node's place in its chain, which leaves 31 for slots.
+constexpr StructureNodeSlot kMaxStructureNodeSlot = (StructureNodeSlot{1} << 31) - 1;
 
 // Top-level nodes by absolute position; among equal positions, in the order they got there.
 using TopLevelIndex = std::multimap<int64_t, StructureNodeSlot>;
@@ -17,7 +19,10 @@ using TopLevelIndex = std::multimap<int64_t, StructureNodeSlot>;
 struct StructureTreeNode {
   // Null only for the root.
   std::unique_ptr<IFSStructureUDF> structure;
-  StructureNodeSlot parent = 0;
+  StructureNodeSlot parent : 31 = 0;
+  // Whether the node begins its parent's chain. Every position query asks it of the nodes it
+  // passes, and kept here it does not take a look at the parent.
+  StructureNodeSlot isFirstChild : 1 = 0;
   StructureNodeSlot next = 0;
   // For the first child, the last child: an image holds several nodes per file, and the last
   // child is asked only at the first.
