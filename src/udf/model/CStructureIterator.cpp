@@ -7,7 +7,7 @@ IStructureIterator* CStructureIterator::Clone() const {
 }
 
 IFSStructureUDF* CStructureIterator::Get() const {
-  return IsValid() ? m_nodes->At(m_current).structure.get() : nullptr;
+  return IsValid() ? m_nodes->At(m_current).structure : nullptr;
 }
 
 bool CStructureIterator::IsValid() const { return m_current != 0; }

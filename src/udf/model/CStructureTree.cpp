@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "udf/model/CStructureIterator.h"
 
@@ -32,7 +34,7 @@ bool IsValid(const StructureTreeNode& node) { return node.position >= 0; }
 CStructureTree::CStructureTree(int64_t blockSize) : m_blockSize(blockSize) {}
 
 CStructureTree::~CStructureTree() {
-  m_index.ForEachInIdOrder([](Node& node) { node.structure.reset(); });
+  m_index.ForEachInIdOrder([](Node& node) { delete std::exchange(node.structure, nullptr); });
 }
 
 // ---- look-up ------------------------------------------------------------------------------
@@ -60,11 +62,9 @@ bool CStructureTree::Contains(const IFSStructureUDF* structure) const {
 
 // ---- positions and sizes ------------------------------------------------------------------
 
-// Queries are const because they change no link, only cached positions.
-int64_t CStructureTree::GetRelativePosition(Slot node) const {
-  // The first child always begins at its parent's start, whatever was stored in it.
-  if (IsFirstChild(node)) return At(node).position = 0;
-  if (IsValid(At(node))) return At(node).position;
+// Queries are const because they change no link, only cached positions. The node is neither a
+// first child nor valid: its offset follows from the nearest valid one before it.
+int64_t CStructureTree::ComputeRelativePosition(Slot node) const {
   Slot current = At(node).previous;
   while (!IsValid(At(current)) && !IsFirstChild(current)) current = At(current).previous;
   if (IsFirstChild(current)) At(current).position = 0;
@@ -140,7 +140,7 @@ void CStructureTree::RequireNewChild(const IFSStructureUDF* child) const {
 
 CStructureTree::Slot CStructureTree::CreateNode(IFSStructureUDF* child, int64_t position) {
   const Slot node = m_index.Create(child->GetId());
-  At(node).structure.reset(child);
+  At(node).structure = child;
   At(node).position = position;
   return node;
 }
@@ -261,7 +261,7 @@ void CStructureTree::EraseNode(Slot node) {
   while (const Slot child = At(node).firstChild) EraseNode(child);
   Unlink(node);
   if (m_lastFound == node) m_lastFound = 0;
-  std::unique_ptr<IFSStructureUDF> structure = std::move(At(node).structure);
+  const std::unique_ptr<IFSStructureUDF> structure(std::exchange(At(node).structure, nullptr));
   m_index.Remove(structure->GetId());
 }
 
@@ -303,7 +303,7 @@ CStructureTree::Slot CStructureTree::TopLevelNodeAt(int64_t position) const {
 
 IFSStructureUDF* CStructureTree::GetStructureAt(int64_t position) const {
   const Slot node = TopLevelNodeAt(position);
-  return node ? At(node).structure.get() : nullptr;
+  return node ? At(node).structure : nullptr;
 }
 
 // The hint or one of its following siblings when it covers the position; the search stops at
@@ -366,7 +366,7 @@ IFSStructureUDF* CStructureTree::FindStructureAt(int64_t position,
   // Only this tree's own last answer serves as a hint: a pointer kept elsewhere may name a
   // structure that is gone, and it is never followed.
   Slot start = 0;
-  if (hint && m_lastFound && At(m_lastFound).structure.get() == hint) {
+  if (hint && m_lastFound && At(m_lastFound).structure == hint) {
     start = StartNearHint(m_lastFound, position);
   }
   Slot node = start ? start : kRoot;
@@ -375,7 +375,7 @@ IFSStructureUDF* CStructureTree::FindStructureAt(int64_t position,
                          ? node
                          : SearchCovering(At(kRoot).firstChild, position);
   m_lastFound = found;
-  return found ? At(found).structure.get() : nullptr;
+  return found ? At(found).structure : nullptr;
 }
 
 }  // namespace udf

@@ -62,7 +62,15 @@ class CStructureTree : public IPositionManager, public IStructureTree {
     const Slot first = At(parent).firstChild;
     return first ? At(first).previous : 0;
   }
-  int64_t GetRelativePosition(Slot node) const;
+  // Most nodes a query passes hold their offset already: that path stays small enough to be
+  // inlined into the walks.
+  int64_t GetRelativePosition(Slot node) const {
+    Node& entry = At(node);
+    // The first child always begins at its parent's start, whatever was stored in it.
+    if (entry.isFirstChild || !entry.parent) return entry.position = 0;
+    return entry.position >= 0 ? entry.position : ComputeRelativePosition(node);
+  }
+  int64_t ComputeRelativePosition(Slot node) const;
   int64_t GetNodeSize(Slot node) const;
   int64_t GetAbsolutePosition(Slot node) const;
   bool Covers(Slot node, int64_t position) const;

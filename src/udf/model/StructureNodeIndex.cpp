@@ -1,5 +1,8 @@
 #include "udf/model/StructureNodeIndex.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace udf {
@@ -10,9 +13,14 @@ namespace {
 // structures built for other trees in between cost a little room rather than the side index.
 constexpr uint64_t kWindowSlack = 4096;
 
+// Nodes the array first has room for: a small image's tree stays in one small block.
+constexpr uint64_t kFirstCapacity = 64;
+
 }  // namespace
 
 StructureNodeIndex::StructureNodeIndex() { NewNode(); }
+
+StructureNodeIndex::~StructureNodeIndex() { std::free(m_nodes); }
 
 StructureNodeIndex::Slot StructureNodeIndex::Find(uint64_t id) const {
   if (InWindow(id)) return m_window[id - m_base];
@@ -61,10 +69,19 @@ StructureNodeIndex::Slot StructureNodeIndex::NewNode() {
   if (m_nodeCount >= kMaxStructureNodeSlot) {
     throw std::runtime_error("The structure tree cannot hold more structures");
   }
-  if ((m_nodeCount & kChunkMask) == 0) {
-    m_chunks.push_back(std::make_unique<Node[]>(size_t{kChunkMask} + 1));
-  }
+  if (m_nodeCount == m_capacity) Grow();
+  new (&m_nodes[m_nodeCount]) Node{};
   return ++m_nodeCount;
+}
+
+void StructureNodeIndex::Grow() {
+  const uint64_t capacity =
+      std::min<uint64_t>(std::max<uint64_t>(uint64_t{m_capacity} * 2, kFirstCapacity),
+                         kMaxStructureNodeSlot);
+  void* grown = std::realloc(m_nodes, capacity * sizeof(Node));
+  if (!grown) throw std::bad_alloc();
+  m_nodes = static_cast<Node*>(grown);
+  m_capacity = static_cast<uint32_t>(capacity);
 }
 
 StructureNodeIndex::Slot StructureNodeIndex::Create(uint64_t id) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <type_traits>
 
 #include "udf/model/IFSStructureUDF.h"
 
@@ -16,9 +16,11 @@ constexpr StructureNodeSlot kMaxStructureNodeSlot = (StructureNodeSlot{1} << 31)
 // Top-level nodes by absolute position; among equal positions, in the order they got there.
 using TopLevelIndex = std::multimap<int64_t, StructureNodeSlot>;
 
+// Plain data, so that the array holding the nodes can grow in place. The tree that holds a
+// node owns its structure.
 struct StructureTreeNode {
   // Null only for the root.
-  std::unique_ptr<IFSStructureUDF> structure;
+  IFSStructureUDF* structure = nullptr;
   StructureNodeSlot parent : 31 = 0;
   // Whether the node begins its parent's chain. Every position query asks it of the nodes it
   // passes, and kept here it does not take a look at the parent.
@@ -35,5 +37,6 @@ struct StructureTreeNode {
 
 // Every file takes several nodes, so their size is a share of the memory per file.
 static_assert(sizeof(StructureTreeNode) == 32);
+static_assert(std::is_trivially_copyable_v<StructureTreeNode>);
 
 }  // namespace udf

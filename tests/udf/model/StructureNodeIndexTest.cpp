@@ -88,19 +88,20 @@ TEST(StructureNodeIndex, RemovedIdsAreGoneAndTheirNodesComeBackClean) {
   EXPECT_EQ(index.Find(30), reused);
 }
 
-TEST(StructureNodeIndex, NodesKeepTheirAddressesWhileOthersComeAndGo) {
+// The array of nodes grows and moves; a node keeps its slot and what it holds.
+TEST(StructureNodeIndex, NodesKeepTheirSlotsAndContentWhileOthersComeAndGo) {
   StructureNodeIndex index;
   Add(index, 500);
   for (uint64_t id = 0; id < 500; ++id) Add(index, id);
-  const Slot oddSlot = Add(index, 501);
-  StructureTreeNode& odd = index.At(oddSlot);
+  const Slot odd = Add(index, 501);
+  index.At(odd).next = odd;
   for (uint64_t id = 502; id < 3000; ++id) Add(index, id);
   for (uint64_t id = 0; id < 3000; id += 2) index.Remove(id);
   EXPECT_EQ(index.Find(500), 0u);
   for (uint64_t id = 3000; id < 6000; ++id) Add(index, id);
-  EXPECT_EQ(index.Find(501), oddSlot);
-  EXPECT_EQ(&index.At(oddSlot), &odd);
-  EXPECT_EQ(odd.position, 501);
+  EXPECT_EQ(index.Find(501), odd);
+  EXPECT_EQ(index.At(odd).position, 501);
+  EXPECT_EQ(index.At(odd).next, odd);
 }
 
 }  // namespace
