@@ -1,13 +1,14 @@
 #pragma once
 #include "udf/model/IStructureIterator.h"
-#include "udf/model/StructureTreeNode.h"
+#include "udf/model/StructureNodeIndex.h"
 
 namespace udf {
 
 class CStructureIterator : public IStructureIterator {
  public:
-  // A null node is the end.
-  explicit CStructureIterator(const StructureTreeNode* current) : m_current(current) {}
+  // Slot 0 is the end.
+  CStructureIterator(const StructureNodeIndex& nodes, StructureNodeSlot current)
+      : m_nodes(&nodes), m_current(current) {}
 
   IStructureIterator* Clone() const override;
   IFSStructureUDF* Get() const override;
@@ -15,8 +16,8 @@ class CStructureIterator : public IStructureIterator {
   void Next() override;
 
  private:
-  const StructureTreeNode* m_current;
-  const StructureTreeNode* m_end = nullptr;
+  const StructureNodeIndex* m_nodes;
+  StructureNodeSlot m_current;
 };
 
 }  // namespace udf

@@ -42,53 +42,69 @@ class CStructureTree : public IPositionManager, public IStructureTree {
 
  private:
   using Node = StructureTreeNode;
+  using Slot = StructureNodeSlot;
+  static constexpr Slot kRoot = StructureNodeIndex::kRoot;
 
-  Node* Find(const IFSStructureUDF* structure) const;
-  Node& FindOrThrow(const IFSStructureUDF* structure, const char* failure) const;
-  Node* GetParentNode(const IFSStructureUDF* parent) const;
+  // Nodes are named by slot and their links are slots; this turns one into its node.
+  Node& At(Slot slot) const { return m_index.At(slot); }
+  Slot Find(const IFSStructureUDF* structure) const;
+  Slot FindOrThrow(const IFSStructureUDF* structure, const char* failure) const;
+  Slot GetParentNode(const IFSStructureUDF* parent) const;
   void RequireNewChild(const IFSStructureUDF* child) const;
-  Node& CreateNode(IFSStructureUDF* child, int64_t position);
+  Slot CreateNode(IFSStructureUDF* child, int64_t position);
 
-  bool IsTopLevel(const Node* node) const { return node->parent == &m_root; }
-  static bool IsFirstChild(const Node* node) {
-    return !node->parent || node == node->parent->firstChild;
+  bool IsTopLevel(Slot node) const { return At(node).parent == kRoot; }
+  bool IsFirstChild(Slot node) const {
+    const Node& entry = At(node);
+    return entry.isFirstChild || !entry.parent;
   }
-  static Node* LastChild(const Node* parent) {
-    return parent->firstChild ? parent->firstChild->previous : nullptr;
+  Slot LastChild(Slot parent) const {
+    const Slot first = At(parent).firstChild;
+    return first ? At(first).previous : 0;
   }
-  int64_t GetRelativePosition(const Node* node) const;
-  int64_t GetNodeSize(const Node* node) const;
-  int64_t GetAbsolutePosition(const Node* node) const;
-  bool Covers(const Node* node, int64_t position) const;
+  // Most nodes a query passes hold their offset already: that path stays small enough to be
+  // inlined into the walks.
+  int64_t GetRelativePosition(Slot node) const {
+    Node& entry = At(node);
+    // The first child always begins at its parent's start, whatever was stored in it.
+    if (entry.isFirstChild || !entry.parent) return entry.position = 0;
+    return entry.position >= 0 ? entry.position : ComputeRelativePosition(node);
+  }
+  int64_t ComputeRelativePosition(Slot node) const;
+  int64_t GetNodeSize(Slot node) const;
+  int64_t GetAbsolutePosition(Slot node) const;
+  bool Covers(Slot node, int64_t position) const;
 
-  void InvalidateUpward(const Node* node) const;
+  bool InvalidateNode(Slot node) const;
+  void InvalidateChain(Slot node) const;
+  void InvalidateUpward(Slot node) const;
 
-  void Append(Node* parent, Node* node);
-  void LinkBefore(Node* parent, Node* node, Node* nextNode);
-  void Unlink(Node* node);
-  void EnterTopLevel(Node* parent, Node* node);
-  void LeaveTopLevel(Node* node);
-  void ForgetChildArray(const Node* parent) const;
-  void EraseNode(Node* node);
+  void Append(Slot parent, Slot node);
+  void LinkBefore(Slot parent, Slot node, Slot nextNode);
+  void Unlink(Slot node);
+  void EnterTopLevel(Slot parent, Slot node);
+  void LeaveTopLevel(Slot node);
+  void ForgetChildArray(Slot parent) const;
+  void EraseNode(Slot node);
 
-  const Node* TopLevelNodeAt(int64_t position) const;
-  const Node* StartNearHint(const Node* hint, int64_t position) const;
-  const Node* ChildAt(const Node* parent, int64_t position) const;
-  const Node* ChildAtBySearch(const Node* parent, int64_t relative) const;
-  const Node* SearchCovering(const Node* first, int64_t position) const;
+  Slot TopLevelNodeAt(int64_t position) const;
+  Slot StartNearHint(Slot hint, int64_t position) const;
+  Slot ChildAt(Slot parent, int64_t position) const;
+  Slot ChildAtBySearch(Slot parent, int64_t relative) const;
+  Slot SearchCovering(Slot first, int64_t position) const;
 
-  // Nodes by structure id; ascending ids are the order the structures were created in.
+  // Nodes by structure id; ascending ids are the order the structures were created in. It
+  // holds the root too.
   StructureNodeIndex m_index;
   int64_t m_blockSize;
-  Node m_root;
   // Top-level structures are not added in ascending position (composites register at 0 before
   // they are placed, the trailer is placed before the data), so they are looked up here.
   TopLevelIndex m_topLevel;
   // The answer of the last FindStructureAt, the only hint taken; it dies with its node.
-  mutable const Node* m_lastFound = nullptr;
+  mutable Slot m_lastFound = 0;
   // Children of large composites in chain order, so that a look-up by position can bisect;
   // dropped whenever that chain changes.
-  mutable std::unordered_map<const Node*, std::vector<const Node*>> m_childArrays;
+  mutable std::unordered_map<Slot, std::vector<Slot>> m_childArrays;
 };
 
 }  // namespace udf

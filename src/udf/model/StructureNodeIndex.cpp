@@ -1,6 +1,8 @@
 #include "udf/model/StructureNodeIndex.h"
 
-#include <limits>
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace udf {
@@ -11,13 +13,20 @@ namespace {
 // structures built for other trees in between cost a little room rather than the side index.
 constexpr uint64_t kWindowSlack = 4096;
 
+// Nodes the array first has room for: a small image's tree stays in one small block.
+constexpr uint64_t kFirstCapacity = 64;
+
 }  // namespace
 
-StructureNodeIndex::Node* StructureNodeIndex::Find(uint64_t id) const {
-  if (InWindow(id)) return NodeOf(m_window[id - m_base]);
-  if (m_side.empty()) return nullptr;
+StructureNodeIndex::StructureNodeIndex() { NewNode(); }
+
+StructureNodeIndex::~StructureNodeIndex() { std::free(m_nodes); }
+
+StructureNodeIndex::Slot StructureNodeIndex::Find(uint64_t id) const {
+  if (InWindow(id)) return m_window[id - m_base];
+  if (m_side.empty()) return 0;
   auto found = m_side.find(id);
-  return found == m_side.end() ? nullptr : NodeOf(found->second);
+  return found == m_side.end() ? 0 : found->second;
 }
 
 bool StructureNodeIndex::CanWindowReach(uint64_t id) const {
@@ -57,14 +66,25 @@ StructureNodeIndex::Slot StructureNodeIndex::NewNode() {
     m_freeNodes.pop_back();
     return slot;
   }
-  if (m_nodes.size() >= std::numeric_limits<Slot>::max()) {
+  if (m_nodeCount >= kMaxStructureNodeSlot) {
     throw std::runtime_error("The structure tree cannot hold more structures");
   }
-  m_nodes.emplace_back();
-  return static_cast<Slot>(m_nodes.size());
+  if (m_nodeCount == m_capacity) Grow();
+  new (&m_nodes[m_nodeCount]) Node{};
+  return ++m_nodeCount;
 }
 
-StructureNodeIndex::Node& StructureNodeIndex::Create(uint64_t id) {
+void StructureNodeIndex::Grow() {
+  const uint64_t capacity =
+      std::min<uint64_t>(std::max<uint64_t>(uint64_t{m_capacity} * 2, kFirstCapacity),
+                         kMaxStructureNodeSlot);
+  void* grown = std::realloc(m_nodes, capacity * sizeof(Node));
+  if (!grown) throw std::bad_alloc();
+  m_nodes = static_cast<Node*>(grown);
+  m_capacity = static_cast<uint32_t>(capacity);
+}
+
+StructureNodeIndex::Slot StructureNodeIndex::Create(uint64_t id) {
   const Slot slot = NewNode();
   if (InWindow(id) || CanWindowReach(id)) {
     WidenWindowTo(id);
@@ -73,7 +93,7 @@ StructureNodeIndex::Node& StructureNodeIndex::Create(uint64_t id) {
     m_side.emplace(id, slot);
   }
   ++m_count;
-  return *NodeOf(slot);
+  return slot;
 }
 
 void StructureNodeIndex::Remove(uint64_t id) {
@@ -91,7 +111,7 @@ void StructureNodeIndex::Remove(uint64_t id) {
     m_side.erase(found);
   }
   if (!slot) return;
-  *NodeOf(slot) = Node{};
+  At(slot) = Node{};
   m_freeNodes.push_back(slot);
   --m_count;
 }

@@ -11,21 +11,29 @@ namespace udf {
 // Owns the nodes of a structure tree and finds them by structure id in constant time. Ids come
 // from one process-wide counter, so those of one tree lie close together: they are kept in a
 // window of slots indexed by id, and only ids far from that window (a structure of its own
-// numbering, or one created long before the others) go to an ordered side index. Node
-// addresses stay valid until the node is removed; freed nodes are reused.
+// numbering, or one created long before the others) go to an ordered side index. A slot stays
+// valid until its node is removed, an address only until the next node is created; freed
+// nodes are reused. The root of the tree is a node of its own that no id finds.
 class StructureNodeIndex {
  public:
   using Node = StructureTreeNode;
+  using Slot = StructureNodeSlot;
+  static constexpr Slot kRoot = 1;
 
-  StructureNodeIndex() = default;
+  StructureNodeIndex();
+  ~StructureNodeIndex();
   StructureNodeIndex(const StructureNodeIndex&) = delete;
   StructureNodeIndex& operator=(const StructureNodeIndex&) = delete;
 
-  Node* Find(uint64_t id) const;
+  // 0 for an id that has no node.
+  Slot Find(uint64_t id) const;
   // A fresh node for an id that has none.
-  Node& Create(uint64_t id);
+  Slot Create(uint64_t id);
   void Remove(uint64_t id);
-  // Every node, in ascending id order.
+  // The node of a slot that is not 0. A look-up from a const index may hand out the node to
+  // change: the nodes are the tree's, the index only keeps them.
+  Node& At(Slot slot) const { return m_nodes[slot - 1]; }
+  // Every node but the root, in ascending id order.
   template <typename Action>
   void ForEachInIdOrder(Action&& action) const;
 
@@ -34,14 +42,16 @@ class StructureNodeIndex {
   bool CanWindowReach(uint64_t id) const;
   void WidenWindowTo(uint64_t id);
   void AdoptSideEntries();
-  // A node is named by its place in m_nodes plus one, so that 0 names none: a window slot then
-  // takes half the room of a pointer, and an image holds several slots per file.
-  using Slot = uint32_t;
-  Node* NodeOf(Slot slot) const { return slot ? &m_nodes[slot - 1] : nullptr; }
   Slot NewNode();
 
-  // Mutable so that a look-up from a const index can hand out the node to change.
-  mutable std::deque<Node> m_nodes;
+  void Grow();
+
+  // One array, so that following a link from node to node costs one load, grown by realloc:
+  // a large block then moves by remapping its pages, and the nodes are never held twice.
+  Node* m_nodes = nullptr;
+  // Nodes handed out so far, free ones included, and the room for them.
+  uint32_t m_nodeCount = 0;
+  uint32_t m_capacity = 0;
   std::vector<Slot> m_freeNodes;
   // Slot i holds the node of id m_base + i, or 0.
   std::deque<Slot> m_window;
@@ -53,11 +63,11 @@ class StructureNodeIndex {
 template <typename Action>
 void StructureNodeIndex::ForEachInIdOrder(Action&& action) const {
   auto side = m_side.begin();
-  for (; side != m_side.end() && side->first < m_base; ++side) action(*NodeOf(side->second));
+  for (; side != m_side.end() && side->first < m_base; ++side) action(At(side->second));
   for (Slot slot : m_window) {
-    if (slot) action(*NodeOf(slot));
+    if (slot) action(At(slot));
   }
-  for (; side != m_side.end(); ++side) action(*NodeOf(side->second));
+  for (; side != m_side.end(); ++side) action(At(side->second));
 }
 
 }  // namespace udf

@@ -10,12 +10,13 @@ namespace {
 
 using udf::StructureNodeIndex;
 using udf::StructureTreeNode;
+using Slot = StructureNodeIndex::Slot;
 
 // Each node remembers its id in its position, so that walks can be read back.
-StructureTreeNode& Add(StructureNodeIndex& index, uint64_t id) {
-  StructureTreeNode& node = index.Create(id);
-  node.position = static_cast<int64_t>(id);
-  return node;
+Slot Add(StructureNodeIndex& index, uint64_t id) {
+  const Slot slot = index.Create(id);
+  index.At(slot).position = static_cast<int64_t>(id);
+  return slot;
 }
 
 std::vector<uint64_t> IdsInOrder(const StructureNodeIndex& index) {
@@ -28,11 +29,11 @@ std::vector<uint64_t> IdsInOrder(const StructureNodeIndex& index) {
 TEST(StructureNodeIndex, FindsEveryIdWhetherCloseTogetherOrFarApart) {
   StructureNodeIndex index;
   const std::vector<uint64_t> ids = {1000, 1001, 998, 5, ~0ull, 1'000'000'000, 1005, 0};
-  std::vector<StructureTreeNode*> nodes;
-  for (uint64_t id : ids) nodes.push_back(&Add(index, id));
+  std::vector<Slot> nodes;
+  for (uint64_t id : ids) nodes.push_back(Add(index, id));
   for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(index.Find(ids[i]), nodes[i]) << ids[i];
   for (uint64_t absent : {999ull, 1002ull, 4ull, ~0ull - 1, 1'000'000'001ull}) {
-    EXPECT_EQ(index.Find(absent), nullptr) << absent;
+    EXPECT_EQ(index.Find(absent), 0u) << absent;
   }
   EXPECT_EQ(IdsInOrder(index),
             (std::vector<uint64_t>{0, 5, 998, 1000, 1001, 1005, 1'000'000'000, ~0ull}));
@@ -42,11 +43,11 @@ TEST(StructureNodeIndex, FindsEveryIdWhetherCloseTogetherOrFarApart) {
 TEST(StructureNodeIndex, IdsAtBothEndsOfTheRangeAreKeptApart) {
   for (const std::vector<uint64_t>& ids : {std::vector<uint64_t>{0, ~0ull}, std::vector<uint64_t>{~0ull, 0}}) {
     StructureNodeIndex index;
-    std::vector<StructureTreeNode*> nodes;
-    for (uint64_t id : ids) nodes.push_back(&Add(index, id));
+    std::vector<Slot> nodes;
+    for (uint64_t id : ids) nodes.push_back(Add(index, id));
     for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(index.Find(ids[i]), nodes[i]) << ids[i];
-    EXPECT_EQ(index.Find(1), nullptr);
-    EXPECT_EQ(index.Find(~0ull - 1), nullptr);
+    EXPECT_EQ(index.Find(1), 0u);
+    EXPECT_EQ(index.Find(~0ull - 1), 0u);
     EXPECT_EQ(IdsInOrder(index), (std::vector<uint64_t>{0, ~0ull}));
   }
 }
@@ -54,11 +55,11 @@ TEST(StructureNodeIndex, IdsAtBothEndsOfTheRangeAreKeptApart) {
 TEST(StructureNodeIndex, AFarIdThatTheWindowLaterReachesIsStillFoundAndWalkedInOrder) {
   StructureNodeIndex index;
   Add(index, 0);
-  StructureTreeNode& far = Add(index, 10'000);
+  const Slot far = Add(index, 10'000);
   for (uint64_t id = 1; id <= 6'000; ++id) Add(index, id);
-  EXPECT_EQ(index.Find(10'000), &far);
+  EXPECT_EQ(index.Find(10'000), far);
   Add(index, 9'999);
-  EXPECT_EQ(index.Find(10'000), &far);
+  EXPECT_EQ(index.Find(10'000), far);
   const std::vector<uint64_t> ids = IdsInOrder(index);
   ASSERT_EQ(ids.size(), 6'003u);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
@@ -68,36 +69,39 @@ TEST(StructureNodeIndex, AFarIdThatTheWindowLaterReachesIsStillFoundAndWalkedInO
 TEST(StructureNodeIndex, RemovedIdsAreGoneAndTheirNodesComeBackClean) {
   StructureNodeIndex index;
   for (uint64_t id = 10; id < 20; ++id) Add(index, id);
-  StructureTreeNode& far = Add(index, 1ull << 40);
-  StructureTreeNode* removed = index.Find(10);
-  removed->parent = removed;
+  const Slot far = Add(index, 1ull << 40);
+  const Slot removed = index.Find(10);
+  index.At(removed).parent = removed;
   index.Remove(10);
   index.Remove(19);
   index.Remove(1ull << 40);
   index.Remove(12345);  // not there: nothing happens
-  EXPECT_EQ(index.Find(10), nullptr);
-  EXPECT_EQ(index.Find(19), nullptr);
-  EXPECT_EQ(index.Find(1ull << 40), nullptr);
+  EXPECT_EQ(index.Find(10), 0u);
+  EXPECT_EQ(index.Find(19), 0u);
+  EXPECT_EQ(index.Find(1ull << 40), 0u);
   EXPECT_EQ(IdsInOrder(index), (std::vector<uint64_t>{11, 12, 13, 14, 15, 16, 17, 18}));
 
-  StructureTreeNode& reused = index.Create(30);
-  EXPECT_TRUE(&reused == removed || &reused == &far);
-  EXPECT_EQ(reused.parent, nullptr);
-  EXPECT_EQ(reused.position, 0);
-  EXPECT_EQ(index.Find(30), &reused);
+  const Slot reused = index.Create(30);
+  EXPECT_TRUE(reused == removed || reused == far);
+  EXPECT_EQ(index.At(reused).parent, 0u);
+  EXPECT_EQ(index.At(reused).position, 0);
+  EXPECT_EQ(index.Find(30), reused);
 }
 
-TEST(StructureNodeIndex, NodesKeepTheirAddressesWhileOthersComeAndGo) {
+// The array of nodes grows and moves; a node keeps its slot and what it holds.
+TEST(StructureNodeIndex, NodesKeepTheirSlotsAndContentWhileOthersComeAndGo) {
   StructureNodeIndex index;
   Add(index, 500);
   for (uint64_t id = 0; id < 500; ++id) Add(index, id);
-  StructureTreeNode& odd = Add(index, 501);
+  const Slot odd = Add(index, 501);
+  index.At(odd).next = odd;
   for (uint64_t id = 502; id < 3000; ++id) Add(index, id);
   for (uint64_t id = 0; id < 3000; id += 2) index.Remove(id);
-  EXPECT_EQ(index.Find(500), nullptr);
+  EXPECT_EQ(index.Find(500), 0u);
   for (uint64_t id = 3000; id < 6000; ++id) Add(index, id);
-  EXPECT_EQ(index.Find(501), &odd);
-  EXPECT_EQ(odd.position, 501);
+  EXPECT_EQ(index.Find(501), odd);
+  EXPECT_EQ(index.At(odd).position, 501);
+  EXPECT_EQ(index.At(odd).next, odd);
 }
 
 }  // namespace
