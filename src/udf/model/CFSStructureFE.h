@@ -10,6 +10,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IExtent.h"
 #include "udf/model/IFileEntryExtents.h"
+#include "udf/model/PooledObject.h"
 
 class CFileSystemNameBuffer;
 
@@ -18,7 +19,9 @@ namespace udf {
 // The file entry of a file, directory, stream directory or virtual allocation table: one block
 // holding a file entry or an extended file entry with the allocation descriptors of its extents.
 // Positions are final only once the layout is, so the descriptor is built when it is written.
-class CFSStructureFE : public CFSStructurePartitionMember, public IFileEntryExtents {
+class CFSStructureFE : public CFSStructurePartitionMember,
+                       public IFileEntryExtents,
+                       public PooledObject {
  public:
   static constexpr uint32_t kDirectoryFileType = 4;
   static constexpr uint32_t kRealTimeFileType = 249;

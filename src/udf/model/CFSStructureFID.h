@@ -8,6 +8,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IFEProxy.h"
 #include "udf/descriptors/RevisionFields.h"
+#include "udf/model/PooledObject.h"
 
 class CFileSystemNameBuffer;
 class CUDF_FileIdentifierDescriptor;
@@ -29,7 +30,7 @@ struct FileIdentifierContent {
 // One file identifier of a directory: a name and the file entry it names. Identifiers follow one
 // another without gaps; one that would leave less than a tag's room before the end of its block
 // grows by an implementation use, so that the next identifier's tag starts in the next block.
-class CFSStructureFID : public CFSStructurePartitionMember {
+class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject {
  public:
   // File characteristics (ECMA-167 4/14.4.3).
   static constexpr uint8_t kHidden = 1;
