@@ -44,6 +44,7 @@ class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject 
   CFSStructureFID(std::unique_ptr<IFEProxy> entry, const CFileSystemNameBuffer* name,
                   boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
                   uint8_t characteristics, uint8_t osClass);
+  ~CFSStructureFID() override;
 
   // After the name copied at construction.
   std::wstring GetName() const override;
@@ -73,12 +74,13 @@ class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject 
   int64_t GetEndOfBlockExtra(const IPositionManager& pm, int64_t blockSize, int64_t baseSize) const;
 
   std::unique_ptr<IFEProxy> m_entry;
-  // Every file holds an identifier and an entry, nearly always of one name: it is kept once.
-  std::unique_ptr<const CCloneFileSystemNameBuffer> m_ownName;
+  // Every file holds an identifier and an entry, nearly always of one name: it is kept once, and
+  // the identifier owns its name only when the entry's differs.
   const CFileSystemNameBuffer* m_name;
   const RevisionFields* m_revisionFields;
   uint8_t m_characteristics;
   uint8_t m_osClass;
+  bool m_ownsName = false;
   // The size without the end-of-block room, once known; -1 before.
   mutable int32_t m_baseSize = -1;
 };
