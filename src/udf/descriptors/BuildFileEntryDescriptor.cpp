@@ -176,7 +176,7 @@ std::vector<unsigned char> Serialise(CUDF_DescriptorTag& descriptor) {
 
 std::optional<std::vector<unsigned char>> BuildFileEntryDescriptor(
     const FileEntrySettings& settings, const BlockAddress& ownAddress, uint32_t linkCount,
-    uint64_t uniqueId, const std::vector<std::unique_ptr<IExtent>>& extents,
+    uint64_t uniqueId, std::span<const std::unique_ptr<IExtent>> extents,
     const IPositionManager& pm, int64_t blockSize) {
   const RevisionFields& fields = *settings.revisionFields;
   const auto osClass = static_cast<uint8_t>(settings.osClass);
@@ -206,7 +206,7 @@ std::optional<std::vector<unsigned char>> BuildFileEntryDescriptor(
 }
 
 int64_t GetFileEntryDescriptorLength(const FileEntrySettings& settings,
-                                     const std::vector<std::unique_ptr<IExtent>>& extents,
+                                     std::span<const std::unique_ptr<IExtent>> extents,
                                      const IPositionManager& pm, int64_t blockSize) {
   int64_t length = settings.extended ? CUDF_ExtendedFileEntry::kFixedSize : CUDF_FileEntry::kFixedSize;
   if (settings.withExtendedAttributes) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "udf/partitions/BlockAddress.h"
@@ -35,12 +36,12 @@ struct FileEntrySettings {
 // cannot be stored (an error is added) or the plain form cannot carry the entry.
 std::optional<std::vector<unsigned char>> BuildFileEntryDescriptor(
     const FileEntrySettings& settings, const BlockAddress& ownAddress, uint32_t linkCount,
-    uint64_t uniqueId, const std::vector<std::unique_ptr<IExtent>>& extents,
+    uint64_t uniqueId, std::span<const std::unique_ptr<IExtent>> extents,
     const IPositionManager& pm, int64_t blockSize);
 
 // The length of those bytes, from the extents' lengths alone.
 int64_t GetFileEntryDescriptorLength(const FileEntrySettings& settings,
-                                     const std::vector<std::unique_ptr<IExtent>>& extents,
+                                     std::span<const std::unique_ptr<IExtent>> extents,
                                      const IPositionManager& pm, int64_t blockSize);
 
 }  // namespace udf

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "udf/model/SmallBlockPool.h"
+
 namespace udf {
 
 CCloneFileSystemNameBuffer::CCloneFileSystemNameBuffer(const CFileSystemNameBuffer* source) {
@@ -11,9 +13,23 @@ CCloneFileSystemNameBuffer::CCloneFileSystemNameBuffer(const CFileSystemNameBuff
   m_encoding = source->GetEncoding();
   const unsigned char* data = source->GetData();
   if (!data) return;
-  m_length = source->GetLength();
-  m_storage = std::make_unique<unsigned char[]>(size_t{m_length} + kTerminatorBytes);
-  std::copy(data, data + m_length, m_storage.get());
+  const uint32_t length = source->GetLength();
+  m_storage = TakeStorage(size_t{length} + kTerminatorBytes);
+  m_length = length;
+  std::copy(data, data + m_length, m_storage);
+}
+
+CCloneFileSystemNameBuffer::~CCloneFileSystemNameBuffer() { ReleaseStorage(); }
+
+unsigned char* CCloneFileSystemNameBuffer::TakeStorage(size_t bytes) {
+  auto* storage = static_cast<unsigned char*>(SmallBlockPool::AllocateBytes(bytes));
+  std::fill_n(storage, bytes, 0);
+  return storage;
+}
+
+void CCloneFileSystemNameBuffer::ReleaseStorage() noexcept {
+  if (m_storage) SmallBlockPool::ReleaseBytes(m_storage, GetStorageBytes());
+  m_storage = nullptr;
 }
 
 bool CCloneFileSystemNameBuffer::AppendSuffix(const char* suffix, bool matchCase) {
@@ -27,21 +43,22 @@ bool CCloneFileSystemNameBuffer::AppendSuffix(const char* suffix, bool matchCase
   const bool upper = matchCase && lastIsUpper;
   const size_t count = std::strlen(suffix);
   const size_t length = m_length + count * (wide ? 2 : 1);
-  auto grown = std::make_unique<unsigned char[]>(length + kTerminatorBytes);
-  std::copy(m_storage.get(), m_storage.get() + m_length, grown.get());
-  unsigned char* out = grown.get() + m_length;
+  unsigned char* grown = TakeStorage(length + kTerminatorBytes);
+  std::copy(m_storage, m_storage + m_length, grown);
+  unsigned char* out = grown + m_length;
   for (size_t index = 0; index < count; ++index) {
     const auto character = static_cast<unsigned char>(suffix[index]);
     if (wide) *out++ = 0;
     *out++ = static_cast<unsigned char>(upper ? std::toupper(character) : std::tolower(character));
   }
-  m_storage = std::move(grown);
+  ReleaseStorage();
+  m_storage = grown;
   m_length = static_cast<uint32_t>(length);
   return true;
 }
 
 const unsigned char* CCloneFileSystemNameBuffer::GetData() const {
-  return m_length == 0 ? nullptr : m_storage.get();
+  return m_length == 0 ? nullptr : m_storage;
 }
 
 uint32_t CCloneFileSystemNameBuffer::GetLength() const { return m_length; }

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "udfgen/CFileSystemNameBuffer.h"
 
@@ -17,6 +17,7 @@ class CCloneFileSystemNameBuffer : public CFileSystemNameBuffer {
   explicit CCloneFileSystemNameBuffer(const CFileSystemNameBuffer* source);
   CCloneFileSystemNameBuffer(const CCloneFileSystemNameBuffer&) = delete;
   CCloneFileSystemNameBuffer& operator=(const CCloneFileSystemNameBuffer&) = delete;
+  ~CCloneFileSystemNameBuffer() override;
 
   // Appends the ASCII suffix in the name's own encoding (8-bit, or 16-bit big-endian); with
   // matchCase in upper case after an upper-case last letter, else in lower case. False, with the
@@ -32,8 +33,15 @@ class CCloneFileSystemNameBuffer : public CFileSystemNameBuffer {
  private:
   static constexpr uint32_t kTerminatorBytes = 2;
 
-  // Every file entry and identifier holds a copy: no room beyond the bytes.
-  std::unique_ptr<unsigned char[]> m_storage;
+  // The bytes and the terminator: the size the storage was taken with.
+  size_t GetStorageBytes() const { return size_t{m_length} + kTerminatorBytes; }
+  static unsigned char* TakeStorage(size_t bytes);
+  void ReleaseStorage() noexcept;
+
+  // Every file entry holds a copy, of a name of a few dozen bytes: no room beyond the bytes,
+  // and the block from the small block pools rather than the allocator, which would add a
+  // header and round it to 16 bytes. Null for a copy of nothing.
+  unsigned char* m_storage = nullptr;
   uint32_t m_length = 0;
   uint32_t m_encoding = kEmptyCopyEncoding;
 };

@@ -108,7 +108,7 @@ std::optional<std::vector<unsigned char>> CFSStructureFE::BuildForFixation(
 }
 
 void CFSStructureFE::CheckDescriptorFitsBlock(const IPositionManager& pm, int64_t blockSize) const {
-  const int64_t length = GetFileEntryDescriptorLength(m_settings, m_extents, pm, blockSize);
+  const int64_t length = GetFileEntryDescriptorLength(m_settings, ExtentSpan(), pm, blockSize);
   if (length <= blockSize) return;
   ReportDescriptorTooLong(length, blockSize, __LINE__);
   throw udf_exception(kInternalError);
@@ -119,7 +119,11 @@ std::optional<std::vector<unsigned char>> CFSStructureFE::Build(const IPositionM
   BlockAddress ownAddress;
   GetStructureBlockAddress(ownAddress, *this, pm, blockSize);
   return BuildFileEntryDescriptor(m_settings, ownAddress, m_linkCount, GetWrittenUniqueId(),
-                                  m_extents, pm, blockSize);
+                                  ExtentSpan(), pm, blockSize);
+}
+
+std::span<const std::unique_ptr<IExtent>> CFSStructureFE::ExtentSpan() const {
+  return {m_extents.data(), m_extents.size()};
 }
 
 void CFSStructureFE::ReportDescriptorTooLong(int64_t length, int64_t blockSize,

@@ -1,8 +1,10 @@
 #pragma once
+#include <boost/container/small_vector.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "udf/descriptors/BuildFileEntryDescriptor.h"
@@ -10,6 +12,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IExtent.h"
 #include "udf/model/IFileEntryExtents.h"
+#include "udf/model/PooledObject.h"
 
 class CFileSystemNameBuffer;
 
@@ -18,10 +21,15 @@ namespace udf {
 // The file entry of a file, directory, stream directory or virtual allocation table: one block
 // holding a file entry or an extended file entry with the allocation descriptors of its extents.
 // Positions are final only once the layout is, so the descriptor is built when it is written.
-class CFSStructureFE : public CFSStructurePartitionMember, public IFileEntryExtents {
+class CFSStructureFE : public CFSStructurePartitionMember,
+                       public IFileEntryExtents,
+                       public PooledObject {
  public:
   static constexpr uint32_t kDirectoryFileType = 4;
   static constexpr uint32_t kRealTimeFileType = 249;
+  // Nearly every entry lists a single extent, which is then held in the entry itself rather
+  // than in a block of its own.
+  using ExtentList = boost::container::small_vector<std::unique_ptr<IExtent>, 1>;
 
   // revisionFields is not owned and is read when the entry is written, since the next unique id
   // may still rise; the name is copied.
@@ -49,7 +57,7 @@ class CFSStructureFE : public CFSStructurePartitionMember, public IFileEntryExte
   // values whose low 32 bits would be 0 to 15.
   uint64_t GetWrittenUniqueId() const;
   const CCloneFileSystemNameBuffer& GetNameBuffer() const { return m_name; }
-  const std::vector<std::unique_ptr<IExtent>>& GetExtents() const { return m_extents; }
+  const ExtentList& GetExtents() const { return m_extents; }
 
   void InsertExtentAfter(std::unique_ptr<IExtent> extent, const IFSStructureUDF* after) override;
   int64_t GetRecordedLength(const IPositionManager& pm, int64_t blockSize) const override;
@@ -66,13 +74,14 @@ class CFSStructureFE : public CFSStructurePartitionMember, public IFileEntryExte
  private:
   std::optional<std::vector<unsigned char>> Build(const IPositionManager& pm,
                                                   int64_t blockSize) const;
+  std::span<const std::unique_ptr<IExtent>> ExtentSpan() const;
   void ReportDescriptorTooLong(int64_t length, int64_t blockSize, int32_t line) const;
 
   FileEntrySettings m_settings;
   uint64_t m_uniqueId;
   uint32_t m_linkCount = 0;
   uint8_t m_entryFlag;
-  std::vector<std::unique_ptr<IExtent>> m_extents;
+  ExtentList m_extents;
   CCloneFileSystemNameBuffer m_name;
 };
 

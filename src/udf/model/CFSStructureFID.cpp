@@ -150,10 +150,14 @@ CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
       m_characteristics(characteristics),
       m_osClass(osClass) {
   if (!m_name) {
-    m_ownName = std::make_unique<const CCloneFileSystemNameBuffer>(name);
-    m_name = m_ownName.get();
+    m_name = new const CCloneFileSystemNameBuffer(name);
+    m_ownsName = true;
   }
   if (m_entry) m_entry->AddLink();
+}
+
+CFSStructureFID::~CFSStructureFID() {
+  if (m_ownsName) delete m_name;
 }
 
 std::wstring CFSStructureFID::GetName() const {

@@ -8,6 +8,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IFEProxy.h"
 #include "udf/descriptors/RevisionFields.h"
+#include "udf/model/PooledObject.h"
 
 class CFileSystemNameBuffer;
 class CUDF_FileIdentifierDescriptor;
@@ -29,7 +30,7 @@ struct FileIdentifierContent {
 // One file identifier of a directory: a name and the file entry it names. Identifiers follow one
 // another without gaps; one that would leave less than a tag's room before the end of its block
 // grows by an implementation use, so that the next identifier's tag starts in the next block.
-class CFSStructureFID : public CFSStructurePartitionMember {
+class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject {
  public:
   // File characteristics (ECMA-167 4/14.4.3).
   static constexpr uint8_t kHidden = 1;
@@ -43,6 +44,7 @@ class CFSStructureFID : public CFSStructurePartitionMember {
   CFSStructureFID(std::unique_ptr<IFEProxy> entry, const CFileSystemNameBuffer* name,
                   boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
                   uint8_t characteristics, uint8_t osClass);
+  ~CFSStructureFID() override;
 
   // After the name copied at construction.
   std::wstring GetName() const override;
@@ -72,12 +74,13 @@ class CFSStructureFID : public CFSStructurePartitionMember {
   int64_t GetEndOfBlockExtra(const IPositionManager& pm, int64_t blockSize, int64_t baseSize) const;
 
   std::unique_ptr<IFEProxy> m_entry;
-  // Every file holds an identifier and an entry, nearly always of one name: it is kept once.
-  std::unique_ptr<const CCloneFileSystemNameBuffer> m_ownName;
+  // Every file holds an identifier and an entry, nearly always of one name: it is kept once, and
+  // the identifier owns its name only when the entry's differs.
   const CFileSystemNameBuffer* m_name;
   const RevisionFields* m_revisionFields;
   uint8_t m_characteristics;
   uint8_t m_osClass;
+  bool m_ownsName = false;
   // The size without the end-of-block room, once known; -1 before.
   mutable int32_t m_baseSize = -1;
 };

@@ -4,6 +4,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IFileDataSource.h"
 #include "udf/model/ISplitableStructure.h"
+#include "udf/model/PooledObject.h"
 
 namespace udf {
 
@@ -11,7 +12,9 @@ class IFileEntryExtents;
 
 // A run of file data in a partition, taking its bytes from a data source that it owns. When it
 // belongs to a file entry, the entry lists it as one of its extents.
-class CFSStructureFileExtent : public CFSStructurePartitionMember, public ISplitableStructure {
+class CFSStructureFileExtent : public CFSStructurePartitionMember,
+                               public ISplitableStructure,
+                               public PooledObject {
  public:
   // Named after the source. With a file entry, the extent is listed in it behind the extent of
   // after (at the end when after is null or not listed).

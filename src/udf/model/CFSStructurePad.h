@@ -5,12 +5,13 @@
 #include "udf/model/CFSStructureUDF.h"
 #include "udf/model/IPaddingStrategy.h"
 #include "udf/model/SharedBoundaryPadding.h"
+#include "udf/model/PooledObject.h"
 
 namespace udf {
 
 // A run of zero bytes whose length its strategy computes from where the padding lies: it pushes
 // the structure behind it to an address, a boundary or a distance from another structure.
-class CFSStructurePad : public CFSStructureUDF {
+class CFSStructurePad : public CFSStructureUDF, public PooledObject {
  public:
   // Takes ownership of the strategy, unless it is a shared one.
   explicit CFSStructurePad(IPaddingStrategy* strategy);

@@ -16,18 +16,25 @@ constexpr int kOriginTextNumber = 1;
 
 }  // namespace
 
-CFSStructureUDF::CFSStructureUDF() : m_id(g_nextStructureId++) {}
+CFSStructureUDF::CFSStructureUDF() : m_id(g_nextStructureId++), m_ownsName(0), m_literalName(L"") {}
 
 CFSStructureUDF::CFSStructureUDF(std::wstring name) : CFSStructureUDF() {
   StoreName(std::move(name));
 }
 
+CFSStructureUDF::~CFSStructureUDF() {
+  if (m_ownsName) delete m_ownName;
+}
+
 void CFSStructureUDF::StoreName(std::wstring name) {
-  m_ownName = std::make_unique<const std::wstring>(std::move(name));
+  const auto* stored = new const std::wstring(std::move(name));
+  if (m_ownsName) delete m_ownName;
+  m_ownName = stored;
+  m_ownsName = 1;
 }
 
 std::wstring CFSStructureUDF::GetName() const {
-  return m_ownName ? *m_ownName : std::wstring(m_literalName);
+  return m_ownsName ? *m_ownName : std::wstring(m_literalName);
 }
 
 std::wstring CFSStructureUDF::GetOrigin() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <boost/noncopyable.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class CFSStructureUDF : public IFSStructureUDF, private boost::noncopyable {
   explicit CFSStructureUDF(const wchar_t (&literalName)[N]) : CFSStructureUDF() {
     m_literalName = literalName;
   }
+  ~CFSStructureUDF() override;
 
   std::wstring GetName() const override;
   std::wstring GetOrigin() const override;
@@ -32,13 +34,18 @@ class CFSStructureUDF : public IFSStructureUDF, private boost::noncopyable {
  protected:
   // For a subclass whose GetName gives the name; the name stored here is then empty.
   CFSStructureUDF();
-  bool HasStoredName() const { return m_ownName != nullptr; }
+  bool HasStoredName() const { return m_ownsName != 0; }
   void StoreName(std::wstring name);
 
  private:
-  uint64_t m_id;
-  const wchar_t* m_literalName = L"";
-  std::unique_ptr<const std::wstring> m_ownName;
+  // Every structure of every file holds these, so they take two words: the id shares its word
+  // with the mark of a stored name, and a stored name and a literal one share a pointer.
+  uint64_t m_id : 63;
+  uint64_t m_ownsName : 1;
+  union {
+    const wchar_t* m_literalName;
+    const std::wstring* m_ownName;
+  };
 };
 
 }  // namespace udf

@@ -3,13 +3,14 @@
 
 #include "udf/model/CItemFileHolder.h"
 #include "udf/model/IFileDataSource.h"
+#include "udf/model/PooledObject.h"
 
 class CFileItem;
 
 namespace udf {
 
 // A range of a host item's data, read from the file the item opens when the range is written.
-class CFileItemDataSource : public IFileDataSource {
+class CFileItemDataSource : public IFileDataSource, public PooledObject {
  public:
   // [start, end) of the item's data (the item is not owned). Sources that share a holder keep one
   // item's file open from range to range; a source given none holds files of its own.

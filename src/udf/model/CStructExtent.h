@@ -1,12 +1,13 @@
 #pragma once
 #include "udf/model/IExtent.h"
+#include "udf/model/PooledObject.h"
 
 namespace udf {
 
 class CFSStructurePartitionMember;
 
 // The extent that a layout structure of a partition fills.
-class CStructExtent : public IExtent {
+class CStructExtent : public IExtent, public PooledObject {
  public:
   // The structure is not owned.
   CStructExtent(CFSStructurePartitionMember* structure, int type);

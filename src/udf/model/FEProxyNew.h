@@ -1,10 +1,11 @@
 #pragma once
 #include "udf/model/IFEProxy.h"
+#include "udf/model/PooledObject.h"
 
 namespace udf {
 
 // A file entry built in this image.
-class FEProxyNew : public IFEProxy {
+class FEProxyNew : public IFEProxy, public PooledObject {
  public:
   // Hidden, directory and metadata (stream) characteristics.
   static constexpr uint32_t kHidden = 1;
