@@ -55,7 +55,8 @@ void TextContributionSecret(const wchar_t* text, uint8_t secret[16]) {
     }
   }
   AesHashOf(units.data(), units.size(), secret);
-  explicit_bzero(units.data(), units.size());
+  // An empty text has no buffer, and the wipe must not be handed a null one.
+  if (!units.empty()) explicit_bzero(units.data(), units.size());
 }
 
 void RevocationContributionSecret(const uint8_t entry[16], uint8_t level, uint8_t secret[16]) {

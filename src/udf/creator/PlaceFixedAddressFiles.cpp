@@ -91,8 +91,9 @@ class FixedAddressPlacement {
         room -= BlocksOf(m_runs[free].item, m_blockSize);
         ++free;
       }
-      auto* padding = new CFSStructurePad(new PadToAddress(target * m_blockSize));
-      m_children.insert(FirstExtent(file), padding);
+      auto padding = std::make_unique<CFSStructurePad>(new PadToAddress(target * m_blockSize));
+      m_children.insert(FirstExtent(file), padding.get());
+      m_unlinkedPaddings.push_back(std::move(padding));
       order.push_back(fixed);
       m_cur = target + BlocksOf(file.item, m_blockSize);
     }
@@ -180,7 +181,20 @@ class FixedAddressPlacement {
       child->Next();
       ++wanted;
     }
-    for (; wanted != m_children.end(); ++wanted) m_result.data->Add(*wanted);
+    for (; wanted != m_children.end(); ++wanted) {
+      m_result.data->Add(*wanted);
+      HandOverIfNew(*wanted);
+    }
+  }
+
+  // The region owns a padding once it holds it.
+  void HandOverIfNew(const IFSStructureUDF* structure) {
+    for (auto& padding : m_unlinkedPaddings) {
+      if (padding.get() == structure) {
+        padding.release();
+        return;
+      }
+    }
   }
 
   void ReorderPairs(const std::vector<size_t>& order) {
@@ -213,6 +227,9 @@ class FixedAddressPlacement {
   std::vector<FileRun> m_runs;
   Children m_children;
   std::unordered_map<const IFSStructureUDF*, Children::iterator> m_where;
+  // Paddings made for fixed files and not yet in the region: a file refused later in the run
+  // must not leave them behind.
+  std::vector<std::unique_ptr<CFSStructurePad>> m_unlinkedPaddings;
 };
 
 }  // namespace
