@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,8 +31,6 @@ using bench::g_path;
 using bench::g_window;
 using bench::kWindow;
 using bench::ReadWindows;
-using bench::RemoveSparseFile;
-using bench::WarmUp;
 using bench::WidePath;
 
 void PlainRead(benchmark::State& state) {
@@ -122,17 +119,4 @@ BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FileExtentStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FileExtentStreamThroughBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!bench::MakeSparseFile(kFileSize)) {
-    std::perror("cannot make the sparse file");
-    RemoveSparseFile();
-    return 1;
-  }
-  WarmUp();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RemoveSparseFile();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunOverSparseFile(argc, argv, kFileSize); }

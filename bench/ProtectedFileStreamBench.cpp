@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,8 +39,6 @@ using bench::g_path;
 using bench::g_window;
 using bench::kWindow;
 using bench::ReadWindows;
-using bench::RemoveSparseFile;
-using bench::WarmUp;
 using bench::WidePath;
 
 // The data track of the four files, each followed by its padding to a block, as the creator
@@ -120,17 +117,4 @@ BENCHMARK(PlainFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProtectedFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpensslEnc)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!bench::MakeSparseFile(kTotal)) {
-    std::perror("cannot make the sparse file");
-    RemoveSparseFile();
-    return 1;
-  }
-  WarmUp();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RemoveSparseFile();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunOverSparseFile(argc, argv, kTotal); }

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -58,6 +61,23 @@ inline int64_t ReadWindows(CTransferWriteItem& item) {
     if (count < kWindow) break;
   }
   return received;
+}
+
+// The main of a benchmark that reads a sparse file of size bytes: made and warmed up before the
+// benchmarks run, removed after them.
+inline int RunOverSparseFile(int argc, char** argv, int64_t size) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!MakeSparseFile(size)) {
+    std::perror("cannot make the sparse file");
+    RemoveSparseFile();
+    return 1;
+  }
+  WarmUp();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  RemoveSparseFile();
+  return 0;
 }
 
 }  // namespace bench
