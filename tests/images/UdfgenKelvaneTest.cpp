@@ -190,9 +190,9 @@ TEST_F(UdfgenKelvane, AnAddedSessionIsProtectedAndSignedOnItsOwn) {
                                      " --password-file " + ShellQuote(Passwords()) + " " + ShellQuote(more) + " -o " +
                                      ShellQuote(Image()));
   ASSERT_EQ(added.exitCode, 0) << added.output;
-  const size_t at = added.output.find(" at sector ");
-  ASSERT_NE(at, std::string::npos) << added.output;
-  const uint64_t sessionStart = std::stoull(added.output.substr(at + 11));
+  const std::optional<uint64_t> reported = ReportedSessionStart(added.output);
+  ASSERT_TRUE(reported) << added.output;
+  const uint64_t sessionStart = *reported;
   ASSERT_GT(sessionStart, 0u);
 
   std::string problem;

@@ -205,9 +205,9 @@ TEST_F(UdfgenReliability, AnAddedSessionCarriesReliabilityDataOfItsOwn) {
                                      " --reliability --reliability-factor 1.5 " + ShellQuote(more) + " -o " +
                                      ShellQuote(Image()));
   ASSERT_EQ(added.exitCode, 0) << added.output;
-  const size_t at = added.output.find(" at sector ");
-  ASSERT_NE(at, std::string::npos) << added.output;
-  const uint64_t sessionStart = std::stoull(added.output.substr(at + 11));
+  const std::optional<uint64_t> reported = ReportedSessionStart(added.output);
+  ASSERT_TRUE(reported) << added.output;
+  const uint64_t sessionStart = *reported;
   ASSERT_GT(sessionStart, 0u);
   ExpectReadersAgree(Image(), more, m_root, sessionStart);
   ExpectParityRebuildsTheImage(Image(), sessionStart, 64 * 1024);

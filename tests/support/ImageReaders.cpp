@@ -34,6 +34,13 @@ std::string WithoutPowerOffAbort(const std::string& output) {
 
 }  // namespace
 
+std::optional<uint64_t> ReportedSessionStart(const std::string& output) {
+  const std::string said = " at sector ";
+  const size_t at = output.find(said);
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoull(output.substr(at + said.size()));
+}
+
 CommandResult RunCommand(const std::string& command) {
   CommandResult result;
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ struct CommandResult {
 };
 
 CommandResult RunCommand(const std::string& command);
+
+// The sector udfgen's "added a session to IMAGE at sector N" names, if it said so.
+std::optional<uint64_t> ReportedSessionStart(const std::string& output);
 
 // A path quoted for the shell.
 std::string ShellQuote(const std::filesystem::path& path);
