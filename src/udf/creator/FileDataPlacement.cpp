@@ -114,13 +114,9 @@ struct PlacedItems {
 
 // A chain that comes back to an item would never end, and an item placed twice would give its
 // entry its data twice.
-bool MarkPlaced(std::vector<bool>::reference mark, CFileItem* item) {
-  if (mark) return RefuseItem(item, L"is listed twice", __LINE__);
-  mark = true;
-  return true;
-}
-
-bool MarkPlaced(bool& mark, CFileItem* item) {
+// Mark is a bool or a bit of the entries' marks.
+template <class Mark>
+bool MarkPlaced(Mark&& mark, CFileItem* item) {
   if (mark) return RefuseItem(item, L"is listed twice", __LINE__);
   mark = true;
   return true;

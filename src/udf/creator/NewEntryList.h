@@ -30,7 +30,6 @@ class NewEntryList {
 
   size_t Size() const { return m_pairs.size(); }
   const Pair& At(size_t place) const { return m_pairs[place]; }
-  const Pairs& GetPairs() const { return m_pairs; }
   // Hands the pairs on and leaves the list empty.
   Pairs TakePairs();
 
