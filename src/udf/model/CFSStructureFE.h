@@ -12,7 +12,7 @@
 #include "udf/model/FileEntryExtentList.h"
 #include "udf/model/IExtent.h"
 #include "udf/model/IFileEntryExtents.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 class CFileSystemNameBuffer;
 

@@ -8,7 +8,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IFEProxy.h"
 #include "udf/descriptors/RevisionFields.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 class CFileSystemNameBuffer;
 class CUDF_FileIdentifierDescriptor;

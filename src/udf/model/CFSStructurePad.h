@@ -6,7 +6,7 @@
 #include "udf/model/CFSStructureUDF.h"
 #include "udf/model/IPaddingStrategy.h"
 #include "udf/model/SharedBoundaryPadding.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 namespace udf {
 

@@ -3,7 +3,7 @@
 
 #include "udf/model/CItemFileHolder.h"
 #include "udf/model/IFileDataSource.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 class CFileItem;
 
