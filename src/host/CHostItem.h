@@ -10,14 +10,16 @@
 
 #include "host/CHostNameBuffer.h"
 #include "iso9660/IRockRidgeAttributes.h"
+#include "portable/PooledObject.h"
 #include "udfgen/CISO9660Item.h"
 
 class SourceRoot;
 
 // An entry of the source folder as a compilation item: its names in both name spaces, its
 // times, its POSIX attributes for Rock Ridge and its place in the folder. Its display name is its
-// path relative to the source folder, so that every message about it says where it is.
-class CHostItem : public CISO9660Item, public IRockRidgeAttributes {
+// path relative to the source folder, so that every message about it says where it is. Items come
+// from the small block pools: a folder of many files holds one item per file.
+class CHostItem : public CISO9660Item, public IRockRidgeAttributes, public PooledObject {
  public:
   // The name selectors; each selects the name buffer of the same encoding.
   static constexpr uint32_t kEightBitName = CHostNameBuffer::kEightBit;
@@ -114,17 +116,19 @@ class CHostItem : public CISO9660Item, public IRockRidgeAttributes {
 
   static thread_local ParkedNames s_parked;
 
-  // First, to fill the room the generator's base classes leave before the next 8-byte member.
+  // Every file of the folder has an item, so the members are ordered to leave no holes: two
+  // 32-bit words first, in the room the generator's base classes leave before the next 8-byte
+  // member, and three last, so that a subclass's first 32-bit member fills the room after them.
   uint32_t m_reservedStart = 0;
+  uint32_t m_startSector = 0;
   const SourceRoot* m_root;
   const wchar_t* m_relativePath;
   int64_t m_modified;
   int64_t m_accessed;
   int64_t m_changed;
+  std::unique_ptr<LentNames> m_lent;
+  std::unique_ptr<CHostItem> m_nextSibling;
   uint32_t m_mode;
   uint32_t m_userId;
   uint32_t m_groupId;
-  std::unique_ptr<LentNames> m_lent;
-  std::unique_ptr<CHostItem> m_nextSibling;
-  uint32_t m_startSector = 0;
 };

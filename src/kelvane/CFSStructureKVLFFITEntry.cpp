@@ -10,7 +10,7 @@
 namespace udf {
 
 CFSStructureKVLFFITEntry::CFSStructureKVLFFITEntry(const CFSStructureKVLFileExtent* extent)
-    : CFSStructureUDF(L"Kelvane File Information"), m_extent(extent) {}
+    : m_extent(extent) {}
 
 int64_t CFSStructureKVLFFITEntry::GetSize(const IPositionManager&, int64_t) const {
   return CKVLFileTableEntryDescriptor::kSize;

@@ -15,7 +15,6 @@
 #include "udf/creator/CreatorRefusal.h"
 #include "udf/creator/CreatorWalkContext.h"
 #include "udf/creator/NonAllocatableSpace.h"
-#include "udf/model/FEProxyNew.h"
 #include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udf/descriptors/NameRules.h"
@@ -157,7 +156,7 @@ bool IsNewData(CFileItem* item) {
 
 void AddIdentifier(CFSStructureDirectory* directory, CFSStructureFE* entry, CFileSystemItem* item) {
   const BorrowedName name(item, kSixteenBitName);
-  directory->AddEntry(std::make_unique<FEProxyNew>(entry), name.Get());
+  directory->AddEntry(entry, name.Get());
 }
 
 // Only a virtual partition maps its structures through a table; without one the list would keep
@@ -268,7 +267,7 @@ CFSStructureDirectory* NewDirectory(const CompilationWalkScope& scope, std::wstr
                                     CFSStructureFE* directoryEntry, CFSStructureFE* parentEntry) {
   auto* directory = new CFSStructureDirectory(
       scope.tree, scope.filePartition, &scope.parameters->revisionFields, scope.parameters->osClass,
-      std::move(name), std::make_unique<FEProxyNew>(parentEntry),
+      std::move(name), parentEntry,
       scope.serialisationProgress);
   directoryEntry->InsertExtentAfter(std::make_unique<CStructExtent>(directory, kRecordedExtent),
                                     nullptr);

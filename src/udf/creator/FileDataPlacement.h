@@ -5,6 +5,7 @@
 
 #include "udf/creator/CreatorResult.h"
 #include "udf/creator/CreatorWalkContext.h"
+#include "udf/model/CItemFileHolder.h"
 
 class CFileItem;
 class DVDVideoAligner;
@@ -17,7 +18,6 @@ class CFSStructureFE;
 class CFSStructureFileExtent;
 class CFSStructureSpaceBitmap;
 class CFSStructureVMSInfo;
-class CItemFileHolder;
 class CKVLState;
 class IPartition;
 class ISerialisationProgress;
@@ -41,7 +41,7 @@ struct FileDataScope {
   ISerialisationProgress* serialisationProgress = nullptr;
   // Shared by every file-item source of the image, so that a file cut into several extents is
   // opened once while they are written one after the other.
-  std::shared_ptr<CItemFileHolder> fileHolder;
+  CItemFileHolder::Shared fileHolder;
   // Pads the files of a VIDEO_TS folder to where its information files say; may be null.
   DVDVideoAligner* aligner = nullptr;
   // Collects the aligner's log while the lists are placed.

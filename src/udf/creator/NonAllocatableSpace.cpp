@@ -11,7 +11,6 @@
 #include "udf/model/CFSStructureDirectory.h"
 #include "udf/model/CFSStructureFE.h"
 #include "udf/model/CStructExtent.h"
-#include "udf/model/FEProxyNew.h"
 #include "udf/model/FileEntryTimes.h"
 #include "udf/settings/GeneratorParameters.h"
 #include "udfgen/CConstFileSystemNameBuffer.h"
@@ -93,7 +92,7 @@ void LinkNonAllocatableSpaceEntry(const CompilationWalkScope& scope,
   if (!directory) return;
   const WideName name(visible ? kVisibleName : kStreamName);
   const CConstFileSystemNameBuffer nameBuffer = name.Buffer();
-  directory->AddEntry(std::make_unique<FEProxyNew>(entry), &nameBuffer);
+  directory->AddEntry(entry, &nameBuffer);
 }
 
 void CoverSparingSection(CFSStructureFE* entry, CFSStructureCompositeP* sparingSection) {

@@ -472,7 +472,7 @@ bool UDFCreator::PlaceData() {
   scope.parameters = &m_parameters;
   scope.rules = &m_rules;
   scope.serialisationProgress = m_serialisationProgress;
-  scope.fileHolder = std::make_shared<CItemFileHolder>();
+  scope.fileHolder = CItemFileHolder::MakeShared();
   scope.multisessionInfo = m_volumeParts.multisessionInfo;
   scope.technology = m_technology;
   // Most files take one extent: room for one each spares the list growing by doubling, and the

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "udf/model/SmallBlockPool.h"
+#include "portable/SmallBlockPool.h"
 
 namespace udf {
 

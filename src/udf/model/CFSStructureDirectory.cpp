@@ -13,7 +13,7 @@ CFSStructureDirectory::CFSStructureDirectory(IStructureTree* tree,
                                              boost::shared_ptr<IPartition> partition,
                                              const RevisionFields* revisionFields,
                                              uint32_t osClass, std::wstring name,
-                                             std::unique_ptr<IFEProxy> parentEntry,
+                                             FileIdentifierEntry parentEntry,
                                              ISerialisationProgress* progress)
     : CFSStructureCompositeP(tree, std::move(name), partition, progress),
       m_revisionFields(revisionFields),
@@ -23,10 +23,10 @@ CFSStructureDirectory::CFSStructureDirectory(IStructureTree* tree,
                           kParentCharacteristics, static_cast<uint8_t>(m_osClass)));
 }
 
-void CFSStructureDirectory::AddEntry(std::unique_ptr<IFEProxy> entry,
+void CFSStructureDirectory::AddEntry(FileIdentifierEntry entry,
                                      const CFileSystemNameBuffer* name) {
   if (!entry) return;
-  const auto characteristics = static_cast<uint8_t>(entry->GetFlags());
+  const auto characteristics = static_cast<uint8_t>(entry.GetFlags());
   Add(new CFSStructureFID(std::move(entry), name, GetPartition(), m_revisionFields, characteristics,
                           static_cast<uint8_t>(m_osClass)));
 }

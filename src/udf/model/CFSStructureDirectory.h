@@ -5,7 +5,7 @@
 #include <string>
 
 #include "udf/model/CFSStructureCompositeP.h"
-#include "udf/model/IFEProxy.h"
+#include "udf/model/FileIdentifierEntry.h"
 #include "udf/descriptors/RevisionFields.h"
 
 class CFileSystemNameBuffer;
@@ -19,11 +19,11 @@ class CFSStructureDirectory : public CFSStructureCompositeP {
   // The parent identifier, for parentEntry, is the first child. revisionFields is not owned.
   CFSStructureDirectory(IStructureTree* tree, boost::shared_ptr<IPartition> partition,
                         const RevisionFields* revisionFields, uint32_t osClass, std::wstring name,
-                        std::unique_ptr<IFEProxy> parentEntry, ISerialisationProgress* progress);
+                        FileIdentifierEntry parentEntry, ISerialisationProgress* progress);
 
   // An identifier behind the others with the characteristics the entry answers; nothing for a
   // null entry. The name is copied.
-  void AddEntry(std::unique_ptr<IFEProxy> entry, const CFileSystemNameBuffer* name);
+  void AddEntry(FileIdentifierEntry entry, const CFileSystemNameBuffer* name);
 
  private:
   const RevisionFields* m_revisionFields;

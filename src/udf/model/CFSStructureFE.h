@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/container/small_vector.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
@@ -10,9 +9,10 @@
 #include "udf/descriptors/BuildFileEntryDescriptor.h"
 #include "udf/model/CCloneFileSystemNameBuffer.h"
 #include "udf/model/CFSStructurePartitionMember.h"
+#include "udf/model/FileEntryExtentList.h"
 #include "udf/model/IExtent.h"
 #include "udf/model/IFileEntryExtents.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 class CFileSystemNameBuffer;
 
@@ -27,9 +27,7 @@ class CFSStructureFE : public CFSStructurePartitionMember,
  public:
   static constexpr uint32_t kDirectoryFileType = 4;
   static constexpr uint32_t kRealTimeFileType = 249;
-  // Nearly every entry lists a single extent, which is then held in the entry itself rather
-  // than in a block of its own.
-  using ExtentList = boost::container::small_vector<std::unique_ptr<IExtent>, 1>;
+  using ExtentList = FileEntryExtentList;
 
   // revisionFields is not owned and is read when the entry is written, since the next unique id
   // may still rise; the name is copied.

@@ -129,8 +129,9 @@ bool CopyHoldsName(const CCloneFileSystemNameBuffer& copy, const CFileSystemName
 }
 
 // The entry's own copy when it holds the same name, or null.
-const CFileSystemNameBuffer* SharedName(const IFEProxy* entry, const CFileSystemNameBuffer* name) {
-  const CFSStructureFE* fileEntry = entry ? entry->GetFileEntry() : nullptr;
+const CFileSystemNameBuffer* SharedName(const FileIdentifierEntry& entry,
+                                        const CFileSystemNameBuffer* name) {
+  const CFSStructureFE* fileEntry = entry ? entry.GetFileEntry() : nullptr;
   if (!fileEntry || !name) return nullptr;
   const CCloneFileSystemNameBuffer& entryName = fileEntry->GetNameBuffer();
   return CopyHoldsName(entryName, *name) ? &entryName : nullptr;
@@ -138,14 +139,14 @@ const CFileSystemNameBuffer* SharedName(const IFEProxy* entry, const CFileSystem
 
 }  // namespace
 
-CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
+CFSStructureFID::CFSStructureFID(FileIdentifierEntry entry,
                                  const CFileSystemNameBuffer* name,
                                  boost::shared_ptr<IPartition> partition,
                                  const RevisionFields* revisionFields, uint8_t characteristics,
                                  uint8_t osClass)
     : CFSStructurePartitionMember(std::move(partition)),
       m_entry(std::move(entry)),
-      m_name(SharedName(m_entry.get(), name)),
+      m_name(SharedName(m_entry, name)),
       m_revisionFields(revisionFields),
       m_characteristics(characteristics),
       m_osClass(osClass) {
@@ -153,7 +154,7 @@ CFSStructureFID::CFSStructureFID(std::unique_ptr<IFEProxy> entry,
     m_name = new const CCloneFileSystemNameBuffer(name);
     m_ownsName = true;
   }
-  if (m_entry) m_entry->AddLink();
+  if (m_entry) m_entry.AddLink();
 }
 
 CFSStructureFID::~CFSStructureFID() {
@@ -178,8 +179,8 @@ bool CFSStructureFID::Write(const IPositionManager& pm, IDataReceiver& receiver,
   content.name = m_name;
   content.characteristics = m_characteristics;
   content.osClass = m_osClass;
-  m_entry->GetLocation(content.entryAddress, pm, blockSize);
-  content.entryUniqueId = m_entry->GetUniqueId();
+  m_entry.GetLocation(content.entryAddress, pm, blockSize);
+  content.entryUniqueId = m_entry.GetUniqueId();
   GetStructureBlockAddress(content.ownAddress, *this, pm, blockSize);
   content.implementationUseLength =
       static_cast<uint32_t>(GetEndOfBlockExtra(pm, blockSize, GetBaseSize()));

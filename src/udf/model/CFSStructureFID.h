@@ -6,9 +6,9 @@
 #include "udf/partitions/BlockAddress.h"
 #include "udf/model/CCloneFileSystemNameBuffer.h"
 #include "udf/model/CFSStructurePartitionMember.h"
-#include "udf/model/IFEProxy.h"
+#include "udf/model/FileIdentifierEntry.h"
 #include "udf/descriptors/RevisionFields.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 class CFileSystemNameBuffer;
 class CUDF_FileIdentifierDescriptor;
@@ -38,10 +38,9 @@ class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject 
   static constexpr uint8_t kParent = 8;
   static constexpr uint8_t kMetadata = 16;
 
-  // Adds a link to the entry, which the identifier owns. A name equal to the one the new entry
-  // keeps is read from the entry, which outlives its identifiers; any other name is copied.
-  // revisionFields is not owned.
-  CFSStructureFID(std::unique_ptr<IFEProxy> entry, const CFileSystemNameBuffer* name,
+  // Adds a link to the entry. A name equal to the one the new entry keeps is read from the entry,
+  // which outlives its identifiers; any other name is copied. revisionFields is not owned.
+  CFSStructureFID(FileIdentifierEntry entry, const CFileSystemNameBuffer* name,
                   boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
                   uint8_t characteristics, uint8_t osClass);
   ~CFSStructureFID() override;
@@ -53,7 +52,6 @@ class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject 
   // Exactly the descriptor's bytes; false without an entry.
   bool Write(const IPositionManager& pm, IDataReceiver& receiver, int64_t blockSize) override;
 
-  IFEProxy* GetEntry() const { return m_entry.get(); }
   uint8_t GetCharacteristics() const { return m_characteristics; }
 
   // The compression identifier and the name: 8-bit when every character fits 8 bits (for an
@@ -73,7 +71,7 @@ class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject 
   int64_t GetBaseSize() const;
   int64_t GetEndOfBlockExtra(const IPositionManager& pm, int64_t blockSize, int64_t baseSize) const;
 
-  std::unique_ptr<IFEProxy> m_entry;
+  FileIdentifierEntry m_entry;
   // Every file holds an identifier and an entry, nearly always of one name: it is kept once, and
   // the identifier owns its name only when the entry's differs.
   const CFileSystemNameBuffer* m_name;

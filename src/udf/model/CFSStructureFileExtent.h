@@ -4,7 +4,7 @@
 #include "udf/model/CFSStructurePartitionMember.h"
 #include "udf/model/IFileDataSource.h"
 #include "udf/model/ISplitableStructure.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 namespace udf {
 

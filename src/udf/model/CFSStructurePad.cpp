@@ -5,7 +5,7 @@
 namespace udf {
 
 CFSStructurePad::CFSStructurePad(IPaddingStrategy* strategy)
-    : CFSStructureUDF(L"Padding"), m_strategy(strategy) {}
+    : m_strategy(strategy) {}
 
 int64_t CFSStructurePad::GetSize(const IPositionManager& pm, int64_t) const {
   return m_strategy->GetPadding(this, pm);

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "udf/model/CFSStructureUDF.h"
 #include "udf/model/IPaddingStrategy.h"
 #include "udf/model/SharedBoundaryPadding.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 namespace udf {
 
@@ -15,6 +16,9 @@ class CFSStructurePad : public CFSStructureUDF, public PooledObject {
  public:
   // Takes ownership of the strategy, unless it is a shared one.
   explicit CFSStructurePad(IPaddingStrategy* strategy);
+
+  // Every file has a padding, so the name is answered rather than kept.
+  std::wstring GetName() const override { return L"Padding"; }
 
   int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
   bool Write(const IPositionManager& pm, IDataReceiver& receiver, int64_t blockSize) override;

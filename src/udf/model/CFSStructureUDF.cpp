@@ -3,6 +3,7 @@
 #include "udf/model/CDataReceptionBuffer.h"
 #include "udf/model/GetErrorLibraryText.h"
 #include "udf/model/IFSStructureVisitor.h"
+#include "udf/model/StructureNameTable.h"
 
 namespace udf {
 
@@ -16,25 +17,28 @@ constexpr int kOriginTextNumber = 1;
 
 }  // namespace
 
-CFSStructureUDF::CFSStructureUDF() : m_id(g_nextStructureId++), m_ownsName(0), m_literalName(L"") {}
+CFSStructureUDF::CFSStructureUDF() : m_id(g_nextStructureId++), m_hasName(0) {}
 
 CFSStructureUDF::CFSStructureUDF(std::wstring name) : CFSStructureUDF() {
   StoreName(std::move(name));
 }
 
 CFSStructureUDF::~CFSStructureUDF() {
-  if (m_ownsName) delete m_ownName;
+  if (m_hasName) StructureNameTable::Instance().Forget(m_id);
 }
 
 void CFSStructureUDF::StoreName(std::wstring name) {
-  const auto* stored = new const std::wstring(std::move(name));
-  if (m_ownsName) delete m_ownName;
-  m_ownName = stored;
-  m_ownsName = 1;
+  StructureNameTable::Instance().Name(m_id, std::move(name));
+  m_hasName = 1;
+}
+
+void CFSStructureUDF::NameLiteral(const wchar_t* literalName) {
+  StructureNameTable::Instance().NameLiteral(m_id, literalName);
+  m_hasName = 1;
 }
 
 std::wstring CFSStructureUDF::GetName() const {
-  return m_ownsName ? *m_ownName : std::wstring(m_literalName);
+  return m_hasName ? StructureNameTable::Instance().NameOf(m_id) : std::wstring();
 }
 
 std::wstring CFSStructureUDF::GetOrigin() const {

@@ -11,15 +11,16 @@ namespace udf {
 
 // The base of every structure: a name given once and an id that no other structure of the
 // process shares. Subclasses give the size and the bytes. Images hold several structures per
-// file and their names are read only for dumps and errors, so a literal name is not copied and
-// a structure named after its content may compute its name when asked.
+// file and their names are read only for dumps, progress and errors, so the structure itself
+// holds only its id: a given name lives in the process's name table (a literal is not copied),
+// and a structure named after its content computes its name when asked.
 class CFSStructureUDF : public IFSStructureUDF, private boost::noncopyable {
  public:
   explicit CFSStructureUDF(std::wstring name);
   // The literal must outlive the structure, as string literals do.
   template <size_t N>
   explicit CFSStructureUDF(const wchar_t (&literalName)[N]) : CFSStructureUDF() {
-    m_literalName = literalName;
+    NameLiteral(literalName);
   }
   ~CFSStructureUDF() override;
 
@@ -34,18 +35,16 @@ class CFSStructureUDF : public IFSStructureUDF, private boost::noncopyable {
  protected:
   // For a subclass whose GetName gives the name; the name stored here is then empty.
   CFSStructureUDF();
-  bool HasStoredName() const { return m_ownsName != 0; }
+  bool HasStoredName() const { return m_hasName != 0; }
   void StoreName(std::wstring name);
 
  private:
-  // Every structure of every file holds these, so they take two words: the id shares its word
-  // with the mark of a stored name, and a stored name and a literal one share a pointer.
+  void NameLiteral(const wchar_t* literalName);
+
+  // Every structure of every file holds this word: the id shares it with the mark of a name in
+  // the name table, so that a structure without one never looks there.
   uint64_t m_id : 63;
-  uint64_t m_ownsName : 1;
-  union {
-    const wchar_t* m_literalName;
-    const std::wstring* m_ownName;
-  };
+  uint64_t m_hasName : 1;
 };
 
 }  // namespace udf

@@ -8,11 +8,11 @@
 namespace udf {
 
 CFileItemDataSource::CFileItemDataSource(CFileItem* item, int64_t start, int64_t end,
-                                         std::shared_ptr<CItemFileHolder> holder)
+                                         CItemFileHolder::Shared holder)
     : m_item(item),
       m_start(start),
       m_end(end),
-      m_holder(holder ? std::move(holder) : std::make_shared<CItemFileHolder>()) {}
+      m_holder(holder ? std::move(holder) : CItemFileHolder::MakeShared()) {}
 
 int64_t CFileItemDataSource::GetSize() const { return m_end - m_start; }
 

@@ -3,7 +3,7 @@
 
 #include "udf/model/CItemFileHolder.h"
 #include "udf/model/IFileDataSource.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 class CFileItem;
 
@@ -15,7 +15,7 @@ class CFileItemDataSource : public IFileDataSource, public PooledObject {
   // [start, end) of the item's data (the item is not owned). Sources that share a holder keep one
   // item's file open from range to range; a source given none holds files of its own.
   CFileItemDataSource(CFileItem* item, int64_t start, int64_t end,
-                      std::shared_ptr<CItemFileHolder> holder = nullptr);
+                      CItemFileHolder::Shared holder = nullptr);
 
   int64_t GetSize() const override;
   // The item's display name.
@@ -33,7 +33,7 @@ class CFileItemDataSource : public IFileDataSource, public PooledObject {
   CFileItem* m_item;
   int64_t m_start;
   int64_t m_end;
-  std::shared_ptr<CItemFileHolder> m_holder;
+  CItemFileHolder::Shared m_holder;
 };
 
 }  // namespace udf

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,9 +14,14 @@ namespace udf {
 // Keeps the data file of one host item open across the ranges that the file-item sources of an
 // image write one after the other, so that a file cut into several ranges is opened once. The
 // held file belongs to one item: a range of another item opens that item's file instead. No
-// lock: the sources that share a holder are written from one thread at a time.
-class CItemFileHolder {
+// lock: the sources that share a holder are written from one thread at a time. Every data source
+// of an image shares one, so the count sits in the holder and a source's share takes one word.
+class CItemFileHolder
+    : public boost::intrusive_ref_counter<CItemFileHolder, boost::thread_safe_counter> {
  public:
+  using Shared = boost::intrusive_ptr<CItemFileHolder>;
+  static Shared MakeShared() { return Shared(new CItemFileHolder); }
+
   CItemFileHolder();
   CItemFileHolder(const CItemFileHolder&) = delete;
   CItemFileHolder& operator=(const CItemFileHolder&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 #include "udf/model/IExtent.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 namespace udf {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "udf/model/IFEProxy.h"
-#include "udf/model/PooledObject.h"
+#include "portable/PooledObject.h"
 
 namespace udf {
 

@@ -7,21 +7,19 @@
 namespace udf {
 
 FileEntryTimes::FileEntryTimes(const CPortableTime& access, const CPortableTime& modification,
-                               const CPortableTime& attribute, const CPortableTime& other)
+                               const CPortableTime& attribute)
     : m_access(access.GetTime()),
       m_modification(modification.GetTime()),
-      m_attribute(attribute.GetTime()),
-      m_other(other.GetTime()) {}
+      m_attribute(attribute.GetTime()) {}
 
 FileEntryTimes FileEntryTimes::OfItem(CFileSystemItem& item) {
-  const CPortableTime attribute = item.GetTime13();
-  return {item.GetTime14(), item.GetTime15(), attribute, attribute};
+  return {item.GetTime14(), item.GetTime15(), item.GetTime13()};
 }
 
-FileEntryTimes FileEntryTimes::AllAt(const CPortableTime& time) { return {time, time, time, time}; }
+FileEntryTimes FileEntryTimes::AllAt(const CPortableTime& time) { return {time, time, time}; }
 
 CPortableTime FileEntryTimes::Earliest() const {
-  return CPortableTime(std::min({m_access, m_modification, m_attribute, m_other}));
+  return CPortableTime(std::min({m_access, m_modification, m_attribute}));
 }
 
 }  // namespace udf

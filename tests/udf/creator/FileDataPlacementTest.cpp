@@ -63,7 +63,7 @@ struct DataPlacement {
     scope.parameters = &parameters;
     scope.rules = &rules;
     scope.serialisationProgress = &progress;
-    scope.fileHolder = std::make_shared<udf::CItemFileHolder>();
+    scope.fileHolder = udf::CItemFileHolder::MakeShared();
   }
 
   CompilationTestItem* File(const std::wstring& name, int64_t size, bool withEntry = true,

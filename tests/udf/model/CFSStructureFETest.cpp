@@ -326,7 +326,7 @@ TEST_F(FileEntryStructure, RecordsEachTimeWithTheOffsetOfItsOwnInstant) {
   const ZoneForTest inZone(zone.c_str());
   EntrySetup setup;
   setup.times = {CPortableTime(2013, 1, 10, 8, 0, 0, -1), CPortableTime(2014, 7, 1, 9, 30, 0, -1),
-                 CPortableTime(2014, 8, 2, 10, 0, 0, -1), CPortableTime(2014, 9, 3, 11, 0, 0, -1)};
+                 CPortableTime(2014, 8, 2, 10, 0, 0, -1)};
   CFSStructureFE* entry = NewEntry(setup);
   const WrittenEntry written = Written(*entry);
   const DescriptorField fields[] = {

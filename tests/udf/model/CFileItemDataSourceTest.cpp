@@ -126,7 +126,7 @@ TEST_F(CFileItemDataSourceTest, ARangeOfAnotherItemOpensThatItemsFile) {
   const std::string dataB = Pattern(7000, 6);
   auto itemA = MakeItem("a.bin", dataA);
   auto itemB = MakeItem("b.bin", dataB);
-  auto holder = std::make_shared<udf::CItemFileHolder>();
+  auto holder = udf::CItemFileHolder::MakeShared();
   udf::CFileItemDataSource firstOfA(itemA.get(), 0, 1000, holder);
   udf::CFileItemDataSource allOfB(itemB.get(), 0, 7000, holder);
   udf::CFileItemDataSource restOfA(itemA.get(), 1000, 5000, holder);

@@ -74,7 +74,7 @@ class Group {
         std::string(count, '\0'));
   }
   udf::CFSStructureFileExtent* AddFile(DiskFileItem& item, const std::string& content,
-                                       const std::shared_ptr<udf::CItemFileHolder>& holder,
+                                       const udf::CItemFileHolder::Shared& holder,
                                        udf::IFileEntryExtents* entry = nullptr) {
     auto source = std::make_unique<udf::CFileItemDataSource>(&item, 0, item.GetSize(), holder);
     return Add(new udf::CFSStructureFileExtent(nullptr, std::move(source), entry, 0, nullptr), content);
@@ -129,7 +129,7 @@ TEST_F(PartialTransferThreadedTest, AGroupReachesTheHostAsThePlainConcatenationO
   const std::string small = Pattern(70001, 2);
   auto bigItem = MakeFile("big.bin", big);
   auto smallItem = MakeFile("small.bin", small);
-  auto holder = std::make_shared<udf::CItemFileHolder>();
+  auto holder = udf::CItemFileHolder::MakeShared();
   TestFileEntry bigEntry;
 
   Group group;
@@ -166,7 +166,7 @@ TEST_F(PartialTransferThreadedTest, AGroupReachesTheHostAsThePlainConcatenationO
 TEST_F(PartialTransferThreadedTest, AHostFileShorterThanItsItemFailsTheTransferVisibly) {
   const std::string data = Pattern(200000, 3);
   auto item = MakeFile("shrunk.bin", data, 200010);
-  auto holder = std::make_shared<udf::CItemFileHolder>();
+  auto holder = udf::CItemFileHolder::MakeShared();
   Group group;
   group.AddZeros(kBlock);
   group.AddFile(*item, data + std::string(10, '\0'), holder);
@@ -192,7 +192,7 @@ TEST_F(PartialTransferThreadedTest, AHostFileShorterThanItsItemFailsTheTransferV
 
 TEST_F(PartialTransferThreadedTest, AHostFileThatVanishedBeforeTheTransferFailsIt) {
   auto item = MakeFile("vanished.bin", Pattern(100000, 4));
-  auto holder = std::make_shared<udf::CItemFileHolder>();
+  auto holder = udf::CItemFileHolder::MakeShared();
   Group group;
   group.AddZeros(kBlock);
   group.AddFile(*item, Pattern(100000, 4), holder);
@@ -256,7 +256,7 @@ TEST_F(PartialTransferThreadedTest, AGroupWithoutStructuresEndsAtTheFirstRead) {
 TEST_F(PartialTransferThreadedTest, AHostThatEndsEarlyGetsNoErrorForIt) {
   auto item = MakeFile("long.bin", Pattern(1000000, 5));
   Group group;
-  group.AddFile(*item, "", std::make_shared<udf::CItemFileHolder>());
+  group.AddFile(*item, "", udf::CItemFileHolder::MakeShared());
   group.AddZeros(100000);
   udf::CUDFPartialTransferItem transfer;
   group.SetUp(transfer);

@@ -2,8 +2,6 @@
 #include <cstddef>
 #include <mutex>
 
-namespace udf {
-
 // Blocks of one size cut from large slabs, with nothing stored beside a block. An image holds
 // several small objects per file, and the C library's allocator adds a header to each and rounds
 // it to 16 bytes, which for objects of 8 to 24 bytes doubles their cost. A slab is aligned to its
@@ -60,5 +58,3 @@ class SmallBlockPool {
   Slab* m_withRoom = nullptr;
   size_t m_slabCount = 0;
 };
-
-}  // namespace udf

@@ -1,12 +1,10 @@
-#include "udf/model/SmallBlockPool.h"
+#include "portable/SmallBlockPool.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
-
-namespace udf {
 
 struct SmallBlockPool::Slab {
   // Blocks released since they were first handed out, linked through their own first bytes.
@@ -144,5 +142,3 @@ void SmallBlockPool::ReleaseBytes(void* block, size_t bytes) noexcept {
   if (SmallBlockPool* pool = PoolsObjects() ? For(bytes) : nullptr) return pool->Release(block);
   ::operator delete(block);
 }
-
-}  // namespace udf

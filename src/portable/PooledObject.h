@@ -2,9 +2,7 @@
 #include <cstddef>
 #include <new>
 
-#include "udf/model/SmallBlockPool.h"
-
-namespace udf {
+#include "portable/SmallBlockPool.h"
 
 // A base for the classes made once or more per file: their objects come from the small block
 // pool of their size and cost that size alone. Subclasses inherit it, each from the pool of its
@@ -27,5 +25,3 @@ class PooledObject {
   PooledObject() = default;
   ~PooledObject() = default;
 };
-
-}  // namespace udf

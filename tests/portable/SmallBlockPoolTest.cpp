@@ -7,13 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "udf/model/PooledObject.h"
-#include "udf/model/SmallBlockPool.h"
+#include "portable/PooledObject.h"
+#include "portable/SmallBlockPool.h"
 
 namespace {
-
-using udf::PooledObject;
-using udf::SmallBlockPool;
 
 size_t BlocksPerSlab(size_t blockBytes) {
   // The slab's header takes less than one block of the largest size.

@@ -6,11 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "udf/model/SmallBlockPool.h"
+#include "portable/SmallBlockPool.h"
 
 namespace {
-
-using udf::SmallBlockPool;
 
 constexpr size_t kThreads = 4;
 constexpr size_t kBlockBytes = 48;
