@@ -200,6 +200,21 @@ TEST_F(CISOTransferItemTest, CollidingNamesAreMadeUniqueOrRefused) {
   EXPECT_TRUE(both);
 }
 
+// The directories' records are built again when they are written: records that have grown
+// since the layout would run into the sectors after their directory, so the stream fails.
+TEST_F(CISOTransferItemTest, RecordsThatOutgrewTheirLayoutFailTheStream) {
+  for (int index = 0; index < 40; ++index) WriteFile(Folder() / "sub" / ("file " + std::to_string(index)), 1);
+  IsoFolderCompilation& compilation = Compilation({false, true});
+  for (IsoFolderItem* file : compilation.Files()) file->rockRidge = false;
+  CISOTransferItem item;
+  ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0);
+  for (IsoFolderItem* file : compilation.Files()) file->rockRidge = true;
+  EXPECT_LT(StreamImageToFile(item, m_temporary.File("grown.iso")), static_cast<int64_t>(item.GetImageSize()));
+  bool told = false;
+  for (const ErrorEntry& entry : Errors()) told |= entry.text.find(L"no longer fit") != std::wstring::npos;
+  EXPECT_TRUE(told);
+}
+
 // Path table records hold 16-bit parent numbers: a tree of more than 65,535 directories is
 // refused instead of recording wrong parents.
 TEST_F(CISOTransferItemTest, MoreThan65535DirectoriesAreRefused) {
