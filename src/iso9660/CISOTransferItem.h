@@ -136,12 +136,11 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int AddBootCatalogueEntry(CFileSystemItem* directory, uint32_t nameSpace, std::vector<DirNodeEntry>* entries);
   int SortAndCheckNames(std::vector<DirNodeEntry>* entries, uint32_t nameSpace);
   static void MakeIsoNamesUnique(std::vector<DirNodeEntry>* entries);
-  int KeepEntries(CDirNode* node, const std::vector<DirNodeEntry>& entries);
   int LayOutTree(CDirNode* root, bool joliet, uint32_t* sectors);
   int AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next);
   void PlaceTree(CDirNode* node, bool joliet, uint32_t start);
-  int BuildDirectorySectors(CDirNode* node, bool joliet, uint32_t start, CRockRidgeContinuation* continuation,
-                            std::vector<CSectorGroup::Sector>* sectors);
+  int BuildDirectorySectors(CDirNode* node, const std::vector<DirNodeEntry>& entries, bool joliet, uint32_t start,
+                            CRockRidgeContinuation* continuation, std::vector<CSectorGroup::Sector>* sectors);
   int WriteFileRecords(SectorPacker* packer, CFileItem* file, const RecordFields& named, CRockRidgeContinuation* continuation);
   int WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields, CRockRidgeContinuation* continuation);
   int ProduceDirectory(CDirNode* node, bool joliet, uint32_t start, std::vector<CSectorGroup::Sector>* sectors,
@@ -157,7 +156,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int FinishBoot();
   int CheckFinalExtents(uint32_t volumeSize);
   // Takes the item's record out of the root directory's listing in its sectors.
-  static void HideRecordOfItem(std::vector<CSectorGroup::Sector>* sectors, CDirNode* root, CFileItem* item);
+  static void HideRecordOfItem(std::vector<CSectorGroup::Sector>* sectors, const std::vector<DirNodeEntry>& entries,
+                               CFileItem* item);
   int ResolvePlacement(int kind, uint32_t* sector);
   void WritePrimaryDescriptor(uint32_t volumeSize, int enhanced);
   void WriteJolietDescriptor(uint32_t volumeSize);

@@ -157,6 +157,9 @@ struct CISOTransferItem::SectorPacker {
   std::vector<uint8_t> record;
 };
 
+// A directory is sized as soon as its subdirectories are listed (their link counts are all its
+// records need of them); only the subdirectories are kept, since the entries are listed again
+// when the directory's sectors are written.
 int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out,
                                          uint32_t nameSpace) {
   if (!directory) return RaiseISOError(CISO9660GeneratorPrepareFailedError(kSource, 1225));
@@ -166,23 +169,23 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
   auto node = std::make_unique<CDirNode>();
   node->item = directory;
   node->parent = parent;
-  std::vector<DirNodeEntry> subdirectories;
-  {
-    std::vector<DirNodeEntry> entries;
-    if (int result = ListDirectory(node.get(), nameSpace, &entries)) return result;
-    if (int result = KeepEntries(node.get(), entries)) return result;
-    for (DirNodeEntry& entry : entries) {
-      if (!entry.file) subdirectories.push_back(std::move(entry));
-    }
-  }
-  node->children.reserve(subdirectories.size());
-  for (DirNodeEntry& subdirectory : subdirectories) {
+  std::vector<DirNodeEntry> entries;
+  if (int result = ListDirectory(node.get(), nameSpace, &entries)) return result;
+  node->children.reserve(static_cast<size_t>(
+      std::count_if(entries.begin(), entries.end(), [](const DirNodeEntry& entry) { return !entry.file; })));
+  for (const DirNodeEntry& entry : entries) {
+    if (entry.file) continue;
     std::unique_ptr<CDirNode> child;
-    if (int result = BuildDirectoryTree(subdirectory.item, node.get(), &child, nameSpace)) return result;
-    child->name = std::move(subdirectory.name);
+    if (int result = BuildDirectoryTree(entry.item, node.get(), &child, nameSpace)) return result;
+    child->name = entry.name;
     node->children.push_back(std::move(child));
     ++node->linkCount;
   }
+  std::vector<CSectorGroup::Sector> sectors;
+  CRockRidgeContinuation continuation;
+  if (int result = BuildDirectorySectors(node.get(), entries, nameSpace == 1, 0, &continuation, &sectors)) return result;
+  node->sectorCount = static_cast<uint32_t>(sectors.size());
+  node->continuationBlocks = continuation.GetBlockCount();
   *out = std::move(node);
   return 0;
 }
@@ -205,28 +208,6 @@ int CISOTransferItem::ListDirectory(CDirNode* node, uint32_t nameSpace, std::vec
   }
   if (int result = AddBootCatalogueEntry(directory, nameSpace, entries)) return result;
   return SortAndCheckNames(entries, nameSpace);
-}
-
-// The names go into one block per directory, each after its length: a list of their own would
-// cost a heap block for every name of both trees until the image is written.
-int CISOTransferItem::KeepEntries(CDirNode* node, const std::vector<DirNodeEntry>& entries) {
-  constexpr size_t kMostNameBytes = 255;
-  size_t bytes = 0;
-  for (const DirNodeEntry& entry : entries) {
-    if (entry.name.size() > kMostNameBytes) {
-      return RaiseText(L"a directory record would be longer than 255 bytes: a name of " +
-                           std::to_wstring(entry.name.size()) + L" bytes", __LINE__, -6);
-    }
-    bytes += 1 + entry.name.size();
-  }
-  node->entries.reserve(entries.size());
-  node->names.reserve(bytes);
-  for (const DirNodeEntry& entry : entries) {
-    node->entries.push_back(entry.file);
-    node->names.push_back(static_cast<uint8_t>(entry.name.size()));
-    node->names.insert(node->names.end(), entry.name.begin(), entry.name.end());
-  }
-  return 0;
 }
 
 // The catalogue has no data of its own to place: its record points at the catalogue's sector.
@@ -416,8 +397,8 @@ int CISOTransferItem::WriteFileRecords(SectorPacker* packer, CFileItem* file, co
   return 0;
 }
 
-int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_t start,
-                                            CRockRidgeContinuation* continuation,
+int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<DirNodeEntry>& entries, bool joliet,
+                                            uint32_t start, CRockRidgeContinuation* continuation,
                                             std::vector<CSectorGroup::Sector>* sectors) {
   const bool rockRidge = m_rockRidgeOffset != 255;
   const bool root = node->parent == nullptr;
@@ -456,26 +437,30 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_
   if (int result = WriteDirectoryRecord(&record, dotDot, continuation)) return result;
   packer.Add(record);
 
-  const uint8_t* name = node->names.data();
   size_t nextChild = 0;
-  for (CFileItem* file : node->entries) {
+  for (const DirNodeEntry& entry : entries) {
     RecordFields fields;
-    fields.identifierLength = *name++;
-    fields.identifier = name;
-    name += fields.identifierLength;
+    fields.identifier = entry.name.data();
+    fields.identifierLength = static_cast<uint32_t>(entry.name.size());
     fields.joliet = joliet;
-    if (!file && nextChild == node->children.size()) {
-      return RaiseText(L"a directory lists more subdirectories than it has: " + ItemName(node->item), __LINE__, -6);
+    CDirNode* child = nullptr;
+    if (!entry.file) {
+      // The subdirectories were listed in this order when the tree was built.
+      if (nextChild == node->children.size() || node->children[nextChild]->item != entry.item) {
+        return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
+                         __LINE__, -6);
+      }
+      child = node->children[nextChild++].get();
     }
-    CDirNode* child = file ? nullptr : node->children[nextChild++].get();
-    CFileSystemItem* item = file ? static_cast<CFileSystemItem*>(file) : child->item;
-    std::unique_ptr<GenRockRidgeInfo> entries;
+    CFileSystemItem* item = entry.item;
+    CFileItem* file = entry.file;
+    std::unique_ptr<GenRockRidgeInfo> ownEntries;
     if (rockRidge) {
       if (IRockRidgeAttributes* attributes = RockRidgeOf(item)) {
-        entries = std::make_unique<GenRockRidgeInfo_Real>(attributes, child ? child->linkCount : 1, m_gmtOffset, true);
+        ownEntries = std::make_unique<GenRockRidgeInfo_Real>(attributes, child ? child->linkCount : 1, m_gmtOffset, true);
       }
     }
-    fields.rockRidge = entries.get();
+    fields.rockRidge = ownEntries.get();
     if (file) {
       if (int result = WriteFileRecords(&packer, file, fields, continuation)) return result;
       continue;
@@ -491,19 +476,17 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_
     if (int result = WriteDirectoryRecord(&record, fields, continuation)) return result;
     packer.Add(record);
   }
+  if (nextChild != node->children.size()) {
+    return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
+                     __LINE__, -6);
+  }
   return 0;
 }
 
-// Sizes each directory by building its records once; they are built again when written.
 int CISOTransferItem::AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next) {
-  std::vector<CSectorGroup::Sector> sectors;
-  CRockRidgeContinuation continuation;
-  if (int result = BuildDirectorySectors(node, joliet, 0, &continuation, &sectors)) return result;
   node->relativeSector = *next;
-  node->sectorCount = static_cast<uint32_t>(sectors.size());
   *next += node->sectorCount;
   node->continuationSector = *next;
-  node->continuationBlocks = continuation.GetBlockCount();
   *next += node->continuationBlocks;
   m_progress->SetProgress(++m_directoryCounter, m_directoryTotal);
   for (const auto& child : node->children) {
@@ -537,15 +520,17 @@ int CISOTransferItem::ProduceDirectorySectors(bool joliet, const std::function<i
 int CISOTransferItem::ProduceDirectory(CDirNode* node, bool joliet, uint32_t start,
                                        std::vector<CSectorGroup::Sector>* sectors,
                                        const std::function<int(const uint8_t*)>& sink) {
+  std::vector<DirNodeEntry> entries;
+  if (int result = ListDirectory(node, joliet ? 1 : 0, &entries)) return result;
   CRockRidgeContinuation continuation;
   continuation.SetFirstSector(start + node->continuationSector);
-  if (int result = BuildDirectorySectors(node, joliet, start, &continuation, sectors)) return result;
+  if (int result = BuildDirectorySectors(node, entries, joliet, start, &continuation, sectors)) return result;
   // Records that changed their length since the layout would run into the next directory.
   if (sectors->size() != node->sectorCount || continuation.GetBlockCount() != node->continuationBlocks) {
     return RaiseText(L"the records of a directory no longer fit the sectors laid out for them: " + ItemName(node->item),
                      __LINE__, -6);
   }
-  if (!node->parent && m_hiddenItem) HideRecordOfItem(sectors, node, m_hiddenItem);
+  if (!node->parent && m_hiddenItem) HideRecordOfItem(sectors, entries, m_hiddenItem);
   for (const CSectorGroup::Sector& sector : *sectors) {
     if (int result = sink(sector.data())) return result;
   }
@@ -627,9 +612,10 @@ bool RecordsExtentOf(const uint8_t* record, CFileItem* item) {
 
 }  // namespace
 
-void CISOTransferItem::HideRecordOfItem(std::vector<CSectorGroup::Sector>* sectors, CDirNode* root, CFileItem* item) {
-  if (!sectors || !root || !item) return;
-  if (std::find(root->entries.begin(), root->entries.end(), item) == root->entries.end()) return;
+void CISOTransferItem::HideRecordOfItem(std::vector<CSectorGroup::Sector>* sectors,
+                                        const std::vector<DirNodeEntry>& entries, CFileItem* item) {
+  if (!sectors || !item) return;
+  if (std::none_of(entries.begin(), entries.end(), [item](const DirNodeEntry& each) { return each.file == item; })) return;
   uint32_t skipped = 0;
   for (CSectorGroup::Sector& each : *sectors) {
     uint8_t* sector = each.data();
