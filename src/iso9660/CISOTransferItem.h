@@ -25,8 +25,9 @@ class RecorderList;
 
 // Turns a compilation into one ISO 9660 image (primary descriptor, Joliet or enhanced
 // supplementary descriptor, Rock Ridge entries, CD-ROM XA attributes) and streams it to the
-// host. Init lays the whole image out once: every meta-data sector is built and kept, file data
-// is only placed; the worker then produces the image front to back.
+// host. Init lays the whole image out once: every meta-data sector but the directories' is built
+// and kept, the directories are sized, file data is only placed; the worker then produces the
+// image front to back, building each directory's records as its sectors come.
 class CISOTransferItem : public CTransferWriteFileItem {
  public:
   // The largest image in sectors, and the allocation map's first size.
@@ -136,8 +137,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int AddBootCatalogueEntry(CFileSystemItem* directory, uint32_t nameSpace, std::vector<DirNodeEntry>* entries);
   int SortAndCheckNames(std::vector<DirNodeEntry>* entries, uint32_t nameSpace);
   static void MakeIsoNamesUnique(std::vector<DirNodeEntry>* entries);
-  int LayOutTree(CDirNode* root, bool joliet, uint32_t* sectors);
-  int AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next);
+  int LayOutTree(CDirNode* root, uint32_t* sectors);
+  int AssignDirectorySectors(CDirNode* node, uint32_t* next);
   void PlaceTree(CDirNode* node, bool joliet, uint32_t start);
   int BuildDirectorySectors(CDirNode* node, const std::vector<DirNodeEntry>& entries, bool joliet, uint32_t start,
                             CRockRidgeContinuation* continuation, std::vector<CSectorGroup::Sector>* sectors);

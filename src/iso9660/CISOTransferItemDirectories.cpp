@@ -453,16 +453,15 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<Di
       child = node->children[nextChild++].get();
     }
     CFileSystemItem* item = entry.item;
-    CFileItem* file = entry.file;
-    std::unique_ptr<GenRockRidgeInfo> ownEntries;
+    std::unique_ptr<GenRockRidgeInfo> itemEntries;
     if (rockRidge) {
       if (IRockRidgeAttributes* attributes = RockRidgeOf(item)) {
-        ownEntries = std::make_unique<GenRockRidgeInfo_Real>(attributes, child ? child->linkCount : 1, m_gmtOffset, true);
+        itemEntries = std::make_unique<GenRockRidgeInfo_Real>(attributes, child ? child->linkCount : 1, m_gmtOffset, true);
       }
     }
-    fields.rockRidge = ownEntries.get();
-    if (file) {
-      if (int result = WriteFileRecords(&packer, file, fields, continuation)) return result;
+    fields.rockRidge = itemEntries.get();
+    if (entry.file) {
+      if (int result = WriteFileRecords(&packer, entry.file, fields, continuation)) return result;
       continue;
     }
     fields.time = CalendarTime(item);
@@ -483,21 +482,21 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<Di
   return 0;
 }
 
-int CISOTransferItem::AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next) {
+int CISOTransferItem::AssignDirectorySectors(CDirNode* node, uint32_t* next) {
   node->relativeSector = *next;
   *next += node->sectorCount;
   node->continuationSector = *next;
   *next += node->continuationBlocks;
   m_progress->SetProgress(++m_directoryCounter, m_directoryTotal);
   for (const auto& child : node->children) {
-    if (int result = AssignDirectorySectors(child.get(), joliet, next)) return result;
+    if (int result = AssignDirectorySectors(child.get(), next)) return result;
   }
   return 0;
 }
 
-int CISOTransferItem::LayOutTree(CDirNode* root, bool joliet, uint32_t* sectors) {
+int CISOTransferItem::LayOutTree(CDirNode* root, uint32_t* sectors) {
   uint32_t next = 0;
-  if (int result = AssignDirectorySectors(root, joliet, &next)) return result;
+  if (int result = AssignDirectorySectors(root, &next)) return result;
   *sectors = next;
   return 0;
 }

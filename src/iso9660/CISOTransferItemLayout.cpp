@@ -409,10 +409,10 @@ int CISOTransferItem::Prepare(uint64_t* imageBytes, uint32_t recorderBlock) {
 
   m_progress->BeginPhase(2);
   // Every group before the directories has its size now, so every start below is final.
-  if (int result = LayOutTree(m_isoTree.get(), false, &m_isoDirectorySectors)) return result;
+  if (int result = LayOutTree(m_isoTree.get(), &m_isoDirectorySectors)) return result;
   m_isoPathTableSize = PathTableSize(m_isoTree.get(), false);
   if (m_jolietTree) {
-    if (int result = LayOutTree(m_jolietTree.get(), true, &m_jolietDirectorySectors)) return result;
+    if (int result = LayOutTree(m_jolietTree.get(), &m_jolietDirectorySectors)) return result;
     m_jolietPathTableSize = PathTableSize(m_jolietTree.get(), true);
   }
   const uint32_t metaDataEnd = GetMetaDataEnd();
