@@ -153,9 +153,8 @@ int CISOTransferItem::Reset(CProgress* progress) {
 void CISOTransferItem::ReleaseLayout() {
   m_allocationMap.reset();
   m_subHeaderMap.reset();
-  for (auto* group : {&m_multisession, &m_primary, &m_supplementary, &m_terminator, &m_placeholders, &m_isoDirectories,
-                      &m_isoPathM, &m_isoPathL, &m_jolietDirectories, &m_jolietPathM, &m_jolietPathL, &m_bootRecord,
-                      &m_bootCatalogue}) {
+  for (auto* group : {&m_multisession, &m_primary, &m_supplementary, &m_terminator, &m_placeholders, &m_isoPathM,
+                      &m_isoPathL, &m_jolietPathM, &m_jolietPathL, &m_bootRecord, &m_bootCatalogue}) {
     group->reset();
   }
   m_bootItem.reset();
@@ -166,6 +165,9 @@ void CISOTransferItem::ReleaseLayout() {
   m_volumeSpaceAddend = 0;
   m_imageSize = 0;
   m_isoDirectorySectors = m_jolietDirectorySectors = 0;
+  m_isoDirectoryStart = m_jolietDirectoryStart = 0;
+  m_hiddenItem = m_rollbackFile = nullptr;
+  m_rollbackRecordStart = 0;
   m_isoPathTableSize = m_jolietPathTableSize = 0;
 }
 
@@ -248,8 +250,8 @@ const CSectorGroup* CISOTransferItem::GetSectorGroup(SectorGroupKind kind) const
     case SectorGroupKind::kPathM: return m_isoPathM.get();
     case SectorGroupKind::kJolietPathL: return m_jolietPathL.get();
     case SectorGroupKind::kJolietPathM: return m_jolietPathM.get();
-    case SectorGroupKind::kDirectories: return m_isoDirectories.get();
-    case SectorGroupKind::kJolietDirectories: return m_jolietDirectories.get();
+    case SectorGroupKind::kDirectories:
+    case SectorGroupKind::kJolietDirectories: return nullptr;
     case SectorGroupKind::kBootRecord: return m_bootRecord.get();
     case SectorGroupKind::kBootCatalogue: return m_bootCatalogue.get();
   }

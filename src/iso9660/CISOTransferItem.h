@@ -10,6 +10,7 @@
 #include "iso9660/CDirNode.h"
 #include "iso9660/CISOReWriteTransferItem.h"
 #include "iso9660/CInterleaveGroup.h"
+#include "iso9660/CRockRidgeContinuation.h"
 #include "iso9660/CSectorAllocationMap.h"
 #include "iso9660/CSectorGroup.h"
 #include "iso9660/CTransferWriteFileItem.h"
@@ -24,8 +25,9 @@ class RecorderList;
 
 // Turns a compilation into one ISO 9660 image (primary descriptor, Joliet or enhanced
 // supplementary descriptor, Rock Ridge entries, CD-ROM XA attributes) and streams it to the
-// host. Init lays the whole image out once: every meta-data sector is built and kept, file data
-// is only placed; the worker then produces the image front to back.
+// host. Init lays the whole image out once: every meta-data sector but the directories' is built
+// and kept, the directories are sized, file data is only placed; the worker then produces the
+// image front to back, building each directory's records as its sectors come.
 class CISOTransferItem : public CTransferWriteFileItem {
  public:
   // The largest image in sectors, and the allocation map's first size.
@@ -59,12 +61,18 @@ class CISOTransferItem : public CTransferWriteFileItem {
   uint32_t GetPathTableMStart();
   uint32_t GetJolietPathTableMStart();
 
-  // The kept sectors of one part of the meta data, null before a layout; and the sectors each
-  // part takes, known as soon as the layout has sized it (before its sectors are written).
+  // The kept sectors of one part of the meta data, null before a layout and for the directories,
+  // whose sectors are built only as they are written (ProduceDirectorySectors); and the sectors
+  // each part takes, known as soon as the layout has sized it.
   enum class SectorGroupKind { kPrimary, kSupplementary, kTerminator, kPathL, kPathM, kJolietPathL, kJolietPathM,
                                kDirectories, kJolietDirectories, kBootRecord, kBootCatalogue };
   const CSectorGroup* GetSectorGroup(SectorGroupKind kind) const;
   uint32_t GetSectorsOf(SectorGroupKind kind) const;
+
+  // Builds the sectors of one tree's directories in image order and hands each to sink, which
+  // answers 0 to go on. 0, or the first failure: the sink's answer, or -6 when a directory's
+  // records no longer fit the sectors the layout gave them.
+  int ProduceDirectorySectors(bool joliet, const std::function<int(const uint8_t*)>& sink);
 
   // For a writer that amends a finished layout's sectors.
   CSectorGroup* GetSectorGroupForUpdate(SectorGroupKind kind) {
@@ -115,8 +123,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
   CISOReWriteTransferItem* GetReWriteItem() const { return m_reWriteItem.get(); }
 
  private:
-  struct Tree;
   struct RecordFields;
+  struct SectorPacker;
 
   // Layout.
   int Prepare(uint64_t* imageBytes, uint32_t recorderBlock);
@@ -125,15 +133,19 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int CheckInterleave(CFileItem* item, int kind);
   int PlaceInterleaveGroup(std::unique_ptr<CInterleaveGroup> group);
   int BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out, uint32_t nameSpace);
-  int AddBootCatalogueEntry(CDirNode* node, uint32_t nameSpace);
-  int SortAndCheckNames(CDirNode* node, uint32_t nameSpace);
-  void MakeIsoNamesUnique(CDirNode* node);
-  int LayOutTree(CDirNode* root, bool joliet, std::unique_ptr<CSectorGroup>* group, uint32_t* sectors);
-  int AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next);
-  int WriteTree(CDirNode* node, bool joliet, uint32_t start, CSectorGroup* group);
-  int BuildDirectorySectors(CDirNode* node, bool joliet, uint32_t start, std::vector<CSectorGroup::Sector>* sectors);
-  int WriteFileRecords(std::vector<std::vector<uint8_t>>* records, DirNodeEntry& entry, bool joliet, CDirNode* node);
-  int WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields, CDirNode* node);
+  int ListDirectory(CDirNode* node, uint32_t nameSpace, std::vector<DirNodeEntry>* entries);
+  int AddBootCatalogueEntry(CFileSystemItem* directory, uint32_t nameSpace, std::vector<DirNodeEntry>* entries);
+  int SortAndCheckNames(std::vector<DirNodeEntry>* entries, uint32_t nameSpace);
+  static void MakeIsoNamesUnique(std::vector<DirNodeEntry>* entries);
+  int LayOutTree(CDirNode* root, uint32_t* sectors);
+  int AssignDirectorySectors(CDirNode* node, uint32_t* next);
+  void PlaceTree(CDirNode* node, bool joliet, uint32_t start);
+  int BuildDirectorySectors(CDirNode* node, const std::vector<DirNodeEntry>& entries, bool joliet, uint32_t start,
+                            CRockRidgeContinuation* continuation, std::vector<CSectorGroup::Sector>* sectors);
+  int WriteFileRecords(SectorPacker* packer, CFileItem* file, const RecordFields& named, CRockRidgeContinuation* continuation);
+  int WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields, CRockRidgeContinuation* continuation);
+  int ProduceDirectory(CDirNode* node, bool joliet, uint32_t start, std::vector<CSectorGroup::Sector>* sectors,
+                       const std::function<int(const uint8_t*)>& sink);
   int WritePathTables(CDirNode* root, bool joliet, uint32_t directoryStart, std::unique_ptr<CSectorGroup>* l,
                       std::unique_ptr<CSectorGroup>* m, uint32_t* size);
   static uint32_t PathTableSize(CDirNode* root, bool joliet);
@@ -144,8 +156,9 @@ class CISOTransferItem : public CTransferWriteFileItem {
   int PrepareBootCatalogue(const uint8_t* catalogueTemplate);
   int FinishBoot();
   int CheckFinalExtents(uint32_t volumeSize);
-  // Takes the item's record out of the root directory's listing.
-  void HideRecordOfItem(CSectorGroup* group, CDirNode* root, CFileItem* item);
+  // Takes the item's record out of the root directory's listing in its sectors.
+  static void HideRecordOfItem(std::vector<CSectorGroup::Sector>* sectors, const std::vector<DirNodeEntry>& entries,
+                               CFileItem* item);
   int ResolvePlacement(int kind, uint32_t* sector);
   void WritePrimaryDescriptor(uint32_t volumeSize, int enhanced);
   void WriteJolietDescriptor(uint32_t volumeSize);
@@ -168,9 +181,8 @@ class CISOTransferItem : public CTransferWriteFileItem {
 
   uint32_t m_initialised = 0;
   RecorderList* m_recorders = nullptr;
-  std::unique_ptr<CSectorGroup> m_multisession, m_primary, m_supplementary, m_terminator, m_placeholders,
-      m_isoDirectories, m_isoPathM, m_isoPathL, m_jolietDirectories, m_jolietPathM, m_jolietPathL, m_bootRecord,
-      m_bootCatalogue;
+  std::unique_ptr<CSectorGroup> m_multisession, m_primary, m_supplementary, m_terminator, m_placeholders, m_isoPathM,
+      m_isoPathL, m_jolietPathM, m_jolietPathL, m_bootRecord, m_bootCatalogue;
   uint32_t m_imageLength = 0;
   uint32_t m_minimumSectors = 600;
   int8_t m_gmtOffset = 0;
@@ -183,6 +195,14 @@ class CISOTransferItem : public CTransferWriteFileItem {
   uint32_t m_placeholderCount = 0;
   uint32_t m_isoPathTableSize = 0, m_jolietPathTableSize = 0;
   uint32_t m_isoDirectorySectors = 0, m_jolietDirectorySectors = 0;
+  // Where the layout put each tree's directories.
+  uint32_t m_isoDirectoryStart = 0, m_jolietDirectoryStart = 0;
+  // The item whose record leaves the root listings when the directories are written.
+  CFileItem* m_hiddenItem = nullptr;
+  // The rollback file's start moves once the directories are laid out; its record keeps the
+  // start it had then.
+  CFileItem* m_rollbackFile = nullptr;
+  uint32_t m_rollbackRecordStart = 0;
   uint8_t m_defaultVersion = '1';
   uint32_t m_directoryTotal = 0, m_directoryCounter = 0;
   std::unique_ptr<CSectorAllocationMap> m_allocationMap;

@@ -9,6 +9,7 @@
 #include "iso9660/BootCatalogue.h"
 #include "iso9660/CISO9660GeneratorError.h"
 #include "iso9660/CISOTransferItem.h"
+#include "iso9660/GenRockRidgeInfo.h"
 #include "iso9660/IRockRidgeAttributes.h"
 #include "iso9660/IsoFieldEncoders.h"
 #include "iso9660/PathTableWriter.h"
@@ -137,6 +138,28 @@ struct CISOTransferItem::RecordFields {
   bool treeRoot = false;
 };
 
+// A record never crosses a sector: one that does not fit into the rest of a sector opens the next.
+struct CISOTransferItem::SectorPacker {
+  explicit SectorPacker(std::vector<CSectorGroup::Sector>* target) : sectors(target) { sectors->clear(); }
+
+  void Add(const std::vector<uint8_t>& bytes) {
+    if (used + bytes.size() > 2048) {
+      sectors->emplace_back();
+      sectors->back().fill(0);
+      used = 0;
+    }
+    std::memcpy(sectors->back().data() + used, bytes.data(), bytes.size());
+    used += static_cast<uint32_t>(bytes.size());
+  }
+
+  std::vector<CSectorGroup::Sector>* sectors;
+  uint32_t used = 2048;
+  std::vector<uint8_t> record;
+};
+
+// A directory is sized as soon as its subdirectories are listed (their link counts are all its
+// records need of them); only the subdirectories are kept, since the entries are listed again
+// when the directory's sectors are written.
 int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* parent, std::unique_ptr<CDirNode>* out,
                                          uint32_t nameSpace) {
   if (!directory) return RaiseISOError(CISO9660GeneratorPrepareFailedError(kSource, 1225));
@@ -146,9 +169,32 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
   auto node = std::make_unique<CDirNode>();
   node->item = directory;
   node->parent = parent;
-  // Counted first: a list grown by doubling would keep a third more room than it holds, for
-  // every item of both trees until the image is written.
-  node->entries.reserve(CountChildren(directory) + (m_bootCatalogue ? 1 : 0));
+  std::vector<DirNodeEntry> entries;
+  if (int result = ListDirectory(node.get(), nameSpace, &entries)) return result;
+  node->children.reserve(static_cast<size_t>(
+      std::count_if(entries.begin(), entries.end(), [](const DirNodeEntry& entry) { return !entry.file; })));
+  for (const DirNodeEntry& entry : entries) {
+    if (entry.file) continue;
+    std::unique_ptr<CDirNode> child;
+    if (int result = BuildDirectoryTree(entry.item, node.get(), &child, nameSpace)) return result;
+    child->name = entry.name;
+    node->children.push_back(std::move(child));
+    ++node->linkCount;
+  }
+  std::vector<CSectorGroup::Sector> sectors;
+  CRockRidgeContinuation continuation;
+  if (int result = BuildDirectorySectors(node.get(), entries, nameSpace == 1, 0, &continuation, &sectors)) return result;
+  node->sectorCount = static_cast<uint32_t>(sectors.size());
+  node->continuationBlocks = continuation.GetBlockCount();
+  *out = std::move(node);
+  return 0;
+}
+
+// The directory's entries with their identifiers, in recorded order.
+int CISOTransferItem::ListDirectory(CDirNode* node, uint32_t nameSpace, std::vector<DirNodeEntry>* entries) {
+  CFileSystemItem* directory = node->item;
+  // Counted first: a list grown by doubling would keep a third more room than it holds.
+  entries->reserve(CountChildren(directory) + (m_bootCatalogue ? 1 : 0));
   for (CFileSystemItem* child = directory->GetFirstChild(); child; child = directory->GetNextChild(child)) {
     DirNodeEntry entry;
     entry.file = child->GetFileItem();
@@ -158,25 +204,17 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
       return RaiseText(L"an item without a name in the " + std::wstring(nameSpace ? L"Joliet" : L"ISO 9660") +
                            L" name space: " + ItemName(entry.item), __LINE__, -6);
     }
-    if (!entry.file) {
-      if (int result = BuildDirectoryTree(child, node.get(), &entry.child, nameSpace)) return result;
-      ++node->linkCount;
-    }
-    node->entries.push_back(std::move(entry));
+    entries->push_back(std::move(entry));
   }
-  if (int result = AddBootCatalogueEntry(node.get(), nameSpace)) return result;
-  if (int result = SortAndCheckNames(node.get(), nameSpace)) return result;
-  for (DirNodeEntry& entry : node->entries) {
-    if (entry.child) entry.child->name = entry.name;
-  }
-  *out = std::move(node);
-  return 0;
+  if (int result = AddBootCatalogueEntry(directory, nameSpace, entries)) return result;
+  return SortAndCheckNames(entries, nameSpace);
 }
 
 // The catalogue has no data of its own to place: its record points at the catalogue's sector.
-int CISOTransferItem::AddBootCatalogueEntry(CDirNode* node, uint32_t nameSpace) {
+int CISOTransferItem::AddBootCatalogueEntry(CFileSystemItem* directory, uint32_t nameSpace,
+                                            std::vector<DirNodeEntry>* entries) {
   CFileItem* catalogue = m_compilation->GetBootCatalogueItem();
-  if (!m_bootCatalogue || !catalogue || node->item != m_compilation->GetBootCatalogueFolder()) return 0;
+  if (!m_bootCatalogue || !catalogue || directory != m_compilation->GetBootCatalogueFolder()) return 0;
   if (catalogue->GetDataSize() != BootCatalogue::kSize) {
     return RaiseText(L"the boot catalogue's record must be 2048 bytes long: " + ItemName(catalogue), __LINE__, -6);
   }
@@ -185,19 +223,19 @@ int CISOTransferItem::AddBootCatalogueEntry(CDirNode* node, uint32_t nameSpace) 
   entry.item = catalogue;
   entry.name = RecordedName(catalogue, nameSpace, m_iso1999);
   if (entry.name.empty()) return RaiseText(L"the boot catalogue's record has no name", __LINE__, -6);
-  node->entries.push_back(std::move(entry));
+  entries->push_back(std::move(entry));
   return 0;
 }
 
-int CISOTransferItem::SortAndCheckNames(CDirNode* node, uint32_t nameSpace) {
-  auto& entries = node->entries;
+int CISOTransferItem::SortAndCheckNames(std::vector<DirNodeEntry>* list, uint32_t nameSpace) {
+  auto& entries = *list;
   const bool joliet = nameSpace == 1;
   auto compare = [joliet](const DirNodeEntry& a, const DirNodeEntry& b) {
     return (joliet ? CompareJolietNames(a.name, b.name) : CompareIsoNames(a.name, b.name)) < 0;
   };
   std::sort(entries.begin(), entries.end(), compare);
   if (!joliet) {
-    MakeIsoNamesUnique(node);
+    MakeIsoNamesUnique(list);
     std::sort(entries.begin(), entries.end(), compare);
     return 0;
   }
@@ -213,8 +251,8 @@ int CISOTransferItem::SortAndCheckNames(CDirNode* node, uint32_t nameSpace) {
 
 // Two records of one name in one directory would hide one of the items from every reader: the
 // later ones get a number before their extension, kept within the name's length.
-void CISOTransferItem::MakeIsoNamesUnique(CDirNode* node) {
-  auto& entries = node->entries;
+void CISOTransferItem::MakeIsoNamesUnique(std::vector<DirNodeEntry>* list) {
+  auto& entries = *list;
   auto upper = [](const std::vector<uint8_t>& name) {
     std::string text(name.begin(), name.end());
     for (char& unit : text) unit = static_cast<char>(unit & 0xDF);
@@ -242,7 +280,8 @@ void CISOTransferItem::MakeIsoNamesUnique(CDirNode* node) {
   }
 }
 
-int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields, CDirNode* node) {
+int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const RecordFields& fields,
+                                           CRockRidgeContinuation* continuation) {
   uint8_t record[512] = {};
   uint32_t identifierLength = fields.identifierLength;
   if (fields.version) identifierLength += fields.joliet ? 4 : 2;
@@ -295,7 +334,7 @@ int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const Reco
     GenRockRidgeInfo* info = fields.rockRidge ? fields.rockRidge : &none;
     // Rock Ridge entries follow whatever the record holds before them (XA and Apple entries).
     const uint32_t entries = fields.treeRoot ? systemUse : position;
-    position = info->Emit(record, entries, m_specialMode, &node->continuation);
+    position = info->Emit(record, entries, m_specialMode, continuation);
     if (position == 0) {
       return RaiseText(L"the Rock Ridge entries of a record do not fit into it or its continuation area", __LINE__, -6);
     }
@@ -311,31 +350,26 @@ int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const Reco
   return 0;
 }
 
-int CISOTransferItem::WriteFileRecords(std::vector<std::vector<uint8_t>>* records, DirNodeEntry& entry, bool joliet,
-                                       CDirNode* node) {
-  CFileItem* file = entry.file;
-  RecordFields fields;
-  fields.identifier = entry.name.data();
-  fields.identifierLength = static_cast<uint32_t>(entry.name.size());
-  fields.joliet = joliet;
+int CISOTransferItem::WriteFileRecords(SectorPacker* packer, CFileItem* file, const RecordFields& named,
+                                       CRockRidgeContinuation* continuation) {
+  RecordFields fields = named;
   fields.time = CalendarTime(file);
   fields.attributes = file->GetAttributes();
   fields.appleType = file->GetAppleType();
   fields.appleCreator = file->GetAppleCreator();
   fields.xaFileNumber = static_cast<uint8_t>(file->GetXAFileNumber());
-  fields.rockRidge = entry.rockRidge.get();
-  if (m_versionSuffix && !(m_iso1999 && !joliet)) {
+  if (m_versionSuffix && !(m_iso1999 && !fields.joliet)) {
     const int version = file->GetVersion();
     fields.version = version == 0 ? m_defaultVersion : version < 10 ? static_cast<uint8_t>('0' + version)
                                                                     : static_cast<uint8_t>(version);
   }
-  std::vector<uint8_t> record;
+  std::vector<uint8_t>& record = packer->record;
   if (file->GetReservedSize() > 0) {
     fields.extent = *file->GetReservedStartWord();
     fields.length = static_cast<uint32_t>(std::min<uint64_t>(file->GetReservedSize(), kMostExtentBytes));
     fields.flags = 4;
-    if (int result = WriteDirectoryRecord(&record, fields, node)) return result;
-    records->push_back(record);
+    if (int result = WriteDirectoryRecord(&record, fields, continuation)) return result;
+    packer->Add(record);
   }
   const int64_t size = file->GetDataSize();
   if (size < 0) return 0;
@@ -349,34 +383,36 @@ int CISOTransferItem::WriteFileRecords(std::vector<std::vector<uint8_t>>* record
   // A file of 4 GiB or more is recorded as several extents one after another, each record but
   // the last flagged as continued: a 32-bit length would wrap.
   uint64_t done = 0;
-  uint32_t extent = file->GetStartSector();
+  uint32_t extent = file == m_rollbackFile ? m_rollbackRecordStart : file->GetStartSector();
   do {
     const uint64_t part = std::min(recorded - done, kMostExtentBytes);
     fields.extent = extent;
     fields.length = static_cast<uint32_t>(part);
     fields.flags = done + part < recorded ? 0x80 : 0;
-    if (int result = WriteDirectoryRecord(&record, fields, node)) return result;
-    records->push_back(record);
+    if (int result = WriteDirectoryRecord(&record, fields, continuation)) return result;
+    packer->Add(record);
     done += part;
     extent += static_cast<uint32_t>(part / 2048);
   } while (done < recorded);
   return 0;
 }
 
-int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_t start,
+int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<DirNodeEntry>& entries, bool joliet,
+                                            uint32_t start, CRockRidgeContinuation* continuation,
                                             std::vector<CSectorGroup::Sector>* sectors) {
   const bool rockRidge = m_rockRidgeOffset != 255;
   const bool root = node->parent == nullptr;
   CDirNode* parent = root ? node : node->parent;
-  if (rockRidge && !node->rockRidge) {
+  std::unique_ptr<GenRockRidgeInfo> own;
+  if (rockRidge) {
     if (root) {
-      node->rockRidge = std::make_unique<GenRockRidgeInfo_Identifier>(m_rockRidgeOffset);
+      own = std::make_unique<GenRockRidgeInfo_Identifier>(m_rockRidgeOffset);
     } else if (IRockRidgeAttributes* attributes = RockRidgeOf(node->item)) {
-      node->rockRidge = std::make_unique<GenRockRidgeInfo_Real>(attributes, node->linkCount, m_gmtOffset, false);
+      own = std::make_unique<GenRockRidgeInfo_Real>(attributes, node->linkCount, m_gmtOffset, false);
     }
   }
-  std::vector<std::vector<uint8_t>> records;
-  std::vector<uint8_t> record;
+  SectorPacker packer(sectors);
+  std::vector<uint8_t>& record = packer.record;
   static const uint8_t kDot = 0x00, kDotDot = 0x01;
   RecordFields dot;
   dot.identifier = &kDot;
@@ -385,11 +421,11 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_
   dot.extent = start + node->relativeSector;
   dot.length = std::max<uint32_t>(node->sectorCount, 1) * 2048;
   dot.flags = 2;
-  dot.rockRidge = node->rockRidge.get();
+  dot.rockRidge = own.get();
   dot.linkCount = node->linkCount;
   dot.treeRoot = root;
-  if (int result = WriteDirectoryRecord(&record, dot, node)) return result;
-  records.push_back(record);
+  if (int result = WriteDirectoryRecord(&record, dot, continuation)) return result;
+  packer.Add(record);
   RecordFields dotDot = dot;
   dotDot.identifier = &kDotDot;
   dotDot.time = parent->parent == nullptr ? m_volumeInfo->creation : CalendarTime(parent->item);
@@ -398,99 +434,111 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, bool joliet, uint32_
   dotDot.rockRidge = nullptr;
   dotDot.linkCount = parent->linkCount;
   dotDot.treeRoot = false;
-  if (int result = WriteDirectoryRecord(&record, dotDot, node)) return result;
-  records.push_back(record);
+  if (int result = WriteDirectoryRecord(&record, dotDot, continuation)) return result;
+  packer.Add(record);
 
-  for (DirNodeEntry& entry : node->entries) {
-    if (rockRidge && !entry.rockRidge) {
-      if (IRockRidgeAttributes* attributes = RockRidgeOf(entry.item)) {
-        entry.rockRidge = std::make_unique<GenRockRidgeInfo_Real>(
-            attributes, entry.child ? entry.child->linkCount : 1, m_gmtOffset, true);
+  size_t nextChild = 0;
+  for (const DirNodeEntry& entry : entries) {
+    RecordFields fields;
+    fields.identifier = entry.name.data();
+    fields.identifierLength = static_cast<uint32_t>(entry.name.size());
+    fields.joliet = joliet;
+    CDirNode* child = nullptr;
+    if (!entry.file) {
+      // The subdirectories were listed in this order when the tree was built.
+      if (nextChild == node->children.size() || node->children[nextChild]->item != entry.item) {
+        return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
+                         __LINE__, -6);
+      }
+      child = node->children[nextChild++].get();
+    }
+    CFileSystemItem* item = entry.item;
+    std::unique_ptr<GenRockRidgeInfo> itemEntries;
+    if (rockRidge) {
+      if (IRockRidgeAttributes* attributes = RockRidgeOf(item)) {
+        itemEntries = std::make_unique<GenRockRidgeInfo_Real>(attributes, child ? child->linkCount : 1, m_gmtOffset, true);
       }
     }
+    fields.rockRidge = itemEntries.get();
     if (entry.file) {
-      if (int result = WriteFileRecords(&records, entry, joliet, node)) return result;
+      if (int result = WriteFileRecords(&packer, entry.file, fields, continuation)) return result;
       continue;
     }
-    RecordFields sub;
-    sub.identifier = entry.name.data();
-    sub.identifierLength = static_cast<uint32_t>(entry.name.size());
-    sub.joliet = joliet;
-    sub.time = CalendarTime(entry.item);
-    sub.extent = start + entry.child->relativeSector;
-    sub.length = std::max<uint32_t>(entry.child->sectorCount, 1) * 2048;
-    sub.flags = 2;
-    sub.attributes = entry.item->GetAttributes();
-    sub.appleType = entry.item->GetAppleType();
-    sub.appleCreator = entry.item->GetAppleCreator();
-    sub.rockRidge = entry.rockRidge.get();
-    sub.linkCount = entry.child->linkCount;
-    if (int result = WriteDirectoryRecord(&record, sub, node)) return result;
-    records.push_back(record);
+    fields.time = CalendarTime(item);
+    fields.extent = start + child->relativeSector;
+    fields.length = std::max<uint32_t>(child->sectorCount, 1) * 2048;
+    fields.flags = 2;
+    fields.attributes = item->GetAttributes();
+    fields.appleType = item->GetAppleType();
+    fields.appleCreator = item->GetAppleCreator();
+    fields.linkCount = child->linkCount;
+    if (int result = WriteDirectoryRecord(&record, fields, continuation)) return result;
+    packer.Add(record);
   }
-  sectors->clear();
-  uint32_t used = 2048;
-  for (const auto& each : records) {
-    if (used + each.size() > 2048) {
-      sectors->emplace_back();
-      sectors->back().fill(0);
-      used = 0;
-    }
-    std::memcpy(sectors->back().data() + used, each.data(), each.size());
-    used += static_cast<uint32_t>(each.size());
+  if (nextChild != node->children.size()) {
+    return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
+                     __LINE__, -6);
   }
   return 0;
 }
 
-int CISOTransferItem::AssignDirectorySectors(CDirNode* node, bool joliet, uint32_t* next) {
-  std::vector<CSectorGroup::Sector> sectors;
-  if (int result = BuildDirectorySectors(node, joliet, 0, &sectors)) return result;
+int CISOTransferItem::AssignDirectorySectors(CDirNode* node, uint32_t* next) {
   node->relativeSector = *next;
-  node->sectorCount = static_cast<uint32_t>(sectors.size());
   *next += node->sectorCount;
   node->continuationSector = *next;
-  *next += node->continuation.GetBlockCount();
+  *next += node->continuationBlocks;
   m_progress->SetProgress(++m_directoryCounter, m_directoryTotal);
-  for (DirNodeEntry& entry : node->entries) {
-    if (!entry.child) continue;
-    if (int result = AssignDirectorySectors(entry.child.get(), joliet, next)) return result;
+  for (const auto& child : node->children) {
+    if (int result = AssignDirectorySectors(child.get(), next)) return result;
   }
   return 0;
 }
 
-int CISOTransferItem::LayOutTree(CDirNode* root, bool joliet, std::unique_ptr<CSectorGroup>* group, uint32_t* sectors) {
+int CISOTransferItem::LayOutTree(CDirNode* root, uint32_t* sectors) {
   uint32_t next = 0;
-  if (int result = AssignDirectorySectors(root, joliet, &next)) return result;
-  *group = std::make_unique<CSectorGroup>();
-  for (uint32_t index = 0; index < next; ++index) {
-    if (!(*group)->AddSector()) return RaiseISOError(CISO9660GeneratorOutOfMemoryError(kSource, 2390));
-  }
+  if (int result = AssignDirectorySectors(root, &next)) return result;
   *sectors = next;
   return 0;
 }
 
-int CISOTransferItem::WriteTree(CDirNode* node, bool joliet, uint32_t start, CSectorGroup* group) {
-  node->continuation.SetFirstSector(start + node->continuationSector);
-  std::vector<CSectorGroup::Sector> sectors;
-  if (int result = BuildDirectorySectors(node, joliet, start, &sectors)) return result;
-  for (size_t index = 0; index < sectors.size(); ++index) {
-    std::memcpy(group->GetSector(node->relativeSector + static_cast<uint32_t>(index)), sectors[index].data(), 2048);
-  }
-  for (uint32_t block = 0; block < node->continuation.GetBlockCount(); ++block) {
-    std::memcpy(group->GetSector(node->continuationSector + block), node->continuation.BlockData(block), 2048);
-  }
-  // The directory item learns where its directory lies.
+// The directory items learn where their directories lie.
+void CISOTransferItem::PlaceTree(CDirNode* node, bool joliet, uint32_t start) {
   if (!joliet && node->item) node->item->SetStartSector(start + node->relativeSector);
-  // The sectors hold the entries now: what built them is no longer needed while the image is
-  // written, and for many files it is most of the layout's memory.
-  node->continuation = CRockRidgeContinuation();
-  for (DirNodeEntry& entry : node->entries) {
-    entry.rockRidge.reset();
-    entry.name = {};
-    if (!entry.child) continue;
-    if (int result = WriteTree(entry.child.get(), joliet, start, group)) return result;
+  for (const auto& child : node->children) PlaceTree(child.get(), joliet, start);
+}
+
+int CISOTransferItem::ProduceDirectorySectors(bool joliet, const std::function<int(const uint8_t*)>& sink) {
+  CDirNode* root = joliet ? m_jolietTree.get() : m_isoTree.get();
+  if (!root) return 0;
+  std::vector<CSectorGroup::Sector> sectors;
+  return ProduceDirectory(root, joliet, joliet ? m_jolietDirectoryStart : m_isoDirectoryStart, &sectors, sink);
+}
+
+// In the order the layout assigned the sectors: a directory's records, its continuation
+// blocks, then its subdirectories.
+int CISOTransferItem::ProduceDirectory(CDirNode* node, bool joliet, uint32_t start,
+                                       std::vector<CSectorGroup::Sector>* sectors,
+                                       const std::function<int(const uint8_t*)>& sink) {
+  std::vector<DirNodeEntry> entries;
+  if (int result = ListDirectory(node, joliet ? 1 : 0, &entries)) return result;
+  CRockRidgeContinuation continuation;
+  continuation.SetFirstSector(start + node->continuationSector);
+  if (int result = BuildDirectorySectors(node, entries, joliet, start, &continuation, sectors)) return result;
+  // Records that changed their length since the layout would run into the next directory.
+  if (sectors->size() != node->sectorCount || continuation.GetBlockCount() != node->continuationBlocks) {
+    return RaiseText(L"the records of a directory no longer fit the sectors laid out for them: " + ItemName(node->item),
+                     __LINE__, -6);
   }
-  if (node->parent) node->rockRidge.reset();
+  if (!node->parent && m_hiddenItem) HideRecordOfItem(sectors, entries, m_hiddenItem);
+  for (const CSectorGroup::Sector& sector : *sectors) {
+    if (int result = sink(sector.data())) return result;
+  }
+  for (uint32_t block = 0; block < continuation.GetBlockCount(); ++block) {
+    if (int result = sink(continuation.BlockData(block))) return result;
+  }
+  for (const auto& child : node->children) {
+    if (int result = ProduceDirectory(child.get(), joliet, start, sectors, sink)) return result;
+  }
   return 0;
 }
 
@@ -500,9 +548,7 @@ namespace {
 std::vector<CDirNode*> PathTableOrder(CDirNode* root) {
   std::vector<CDirNode*> order{root};
   for (size_t index = 0; index < order.size(); ++index) {
-    for (DirNodeEntry& entry : order[index]->entries) {
-      if (entry.child) order.push_back(entry.child.get());
-    }
+    for (const auto& child : order[index]->children) order.push_back(child.get());
   }
   return order;
 }
@@ -554,7 +600,7 @@ uint32_t RecordBaseLength(const uint8_t* record) {
   return 33 + identifier + (identifier % 2 == 0 ? 1 : 0);
 }
 
-// The names are gone once the records are written; the item's extent tells its record.
+// A record holds the item's identifier only in the tree's own form; its extent tells it in both.
 bool RecordsExtentOf(const uint8_t* record, CFileItem* item) {
   uint32_t location = 0, length = 0;
   std::memcpy(&location, record + 2, 4);
@@ -565,14 +611,13 @@ bool RecordsExtentOf(const uint8_t* record, CFileItem* item) {
 
 }  // namespace
 
-void CISOTransferItem::HideRecordOfItem(CSectorGroup* group, CDirNode* root, CFileItem* item) {
-  if (!group || !root || !item) return;
-  if (std::none_of(root->entries.begin(), root->entries.end(), [item](const DirNodeEntry& each) { return each.file == item; })) {
-    return;
-  }
+void CISOTransferItem::HideRecordOfItem(std::vector<CSectorGroup::Sector>* sectors,
+                                        const std::vector<DirNodeEntry>& entries, CFileItem* item) {
+  if (!sectors || !item) return;
+  if (std::none_of(entries.begin(), entries.end(), [item](const DirNodeEntry& each) { return each.file == item; })) return;
   uint32_t skipped = 0;
-  for (uint32_t index = 0; index < root->sectorCount; ++index) {
-    uint8_t* sector = group->GetSector(root->relativeSector + index);
+  for (CSectorGroup::Sector& each : *sectors) {
+    uint8_t* sector = each.data();
     uint8_t* previous = nullptr;
     for (uint32_t offset = 0; offset < 2048 && sector[offset] != 0; offset += sector[offset]) {
       uint8_t* record = sector + offset;

@@ -409,10 +409,10 @@ int CISOTransferItem::Prepare(uint64_t* imageBytes, uint32_t recorderBlock) {
 
   m_progress->BeginPhase(2);
   // Every group before the directories has its size now, so every start below is final.
-  if (int result = LayOutTree(m_isoTree.get(), false, &m_isoDirectories, &m_isoDirectorySectors)) return result;
+  if (int result = LayOutTree(m_isoTree.get(), &m_isoDirectorySectors)) return result;
   m_isoPathTableSize = PathTableSize(m_isoTree.get(), false);
   if (m_jolietTree) {
-    if (int result = LayOutTree(m_jolietTree.get(), true, &m_jolietDirectories, &m_jolietDirectorySectors)) return result;
+    if (int result = LayOutTree(m_jolietTree.get(), &m_jolietDirectorySectors)) return result;
     m_jolietPathTableSize = PathTableSize(m_jolietTree.get(), true);
   }
   const uint32_t metaDataEnd = GetMetaDataEnd();
@@ -433,25 +433,25 @@ int CISOTransferItem::Prepare(uint64_t* imageBytes, uint32_t recorderBlock) {
   if (int result = WritePathTables(m_isoTree.get(), false, GetDirectoryStart(), &m_isoPathL, &m_isoPathM, &m_isoPathTableSize)) {
     return result;
   }
-  if (int result = WriteTree(m_isoTree.get(), false, GetDirectoryStart(), m_isoDirectories.get())) return result;
+  m_isoDirectoryStart = GetDirectoryStart();
+  PlaceTree(m_isoTree.get(), false, m_isoDirectoryStart);
   if (m_jolietTree) {
     if (int result = WritePathTables(m_jolietTree.get(), true, GetJolietDirectoryStart(), &m_jolietPathL, &m_jolietPathM,
                                      &m_jolietPathTableSize)) {
       return result;
     }
-    if (int result = WriteTree(m_jolietTree.get(), true, GetJolietDirectoryStart(), m_jolietDirectories.get())) {
-      return result;
-    }
+    m_jolietDirectoryStart = GetJolietDirectoryStart();
   }
-  if (CFileItem* rollback = m_compilation->GetVMSRollbackFile()) rollback->SetStartSector(rollback->GetStartSector() + metaDataEnd);
+  if (CFileItem* rollback = m_compilation->GetVMSRollbackFile()) {
+    m_rollbackFile = rollback;
+    m_rollbackRecordStart = rollback->GetStartSector();
+    rollback->SetStartSector(rollback->GetStartSector() + metaDataEnd);
+  }
   const auto size = static_cast<uint32_t>(volumeSize);
   if (m_jolietInfo->wantsJoliet) WriteJolietDescriptor(size);
   WritePrimaryDescriptor(size, 0);
   if (m_jolietInfo->wantsEnhanced && !m_jolietInfo->wantsJoliet) WritePrimaryDescriptor(size, 1);
-  if (CFileItem* info = m_compilation->GetMSInfoFile()) {
-    HideRecordOfItem(m_isoDirectories.get(), m_isoTree.get(), info);
-    if (m_jolietTree) HideRecordOfItem(m_jolietDirectories.get(), m_jolietTree.get(), info);
-  }
+  m_hiddenItem = m_compilation->GetMSInfoFile();
   if (int result = WriteSetTerminator()) return result;
   if (int result = WritePlaceholders(m_firstSector + 16 + 1 + SectorCount(m_bootRecord) + SectorCount(m_supplementary) + 1,
                                      m_placeholderCount)) {

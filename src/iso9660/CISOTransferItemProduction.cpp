@@ -64,10 +64,16 @@ int CISOTransferItem::ProduceImage() {
   if (int result = SkipSectors(0, 15)) return result;
   if (int result = FillMultisessionInfo(m_compilation)) return result;
   for (const auto* group : {&m_multisession, &m_primary, &m_bootRecord, &m_supplementary, &m_terminator, &m_placeholders,
-                            &m_bootCatalogue, &m_isoDirectories, &m_isoPathL, &m_isoPathM, &m_jolietDirectories,
-                            &m_jolietPathL, &m_jolietPathM}) {
+                            &m_bootCatalogue}) {
     if (int result = WriteGroup(*group)) return result;
   }
+  auto write = [this](const uint8_t* sector) { return WriteSectors(sector, 1, 0); };
+  if (int result = ProduceDirectorySectors(false, write)) return result;
+  if (int result = WriteGroup(m_isoPathL)) return result;
+  if (int result = WriteGroup(m_isoPathM)) return result;
+  if (int result = ProduceDirectorySectors(true, write)) return result;
+  if (int result = WriteGroup(m_jolietPathL)) return result;
+  if (int result = WriteGroup(m_jolietPathM)) return result;
   if (int result = WriteBootImage()) return result;
   if (int result = WriteFileItems()) return result;
   int result = WriteExtraDataAndAdvance(m_progress);

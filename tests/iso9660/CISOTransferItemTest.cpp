@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,43 @@ TEST_F(CISOTransferItemTest, CollidingNamesAreMadeUniqueOrRefused) {
     EXPECT_EQ(DescriptionLine(*entry, 3), L"");
   }
   EXPECT_TRUE(both);
+}
+
+// The directories' records are built again when they are written: a directory that changed
+// since the layout fails the stream rather than run into the sectors after it or point at a
+// directory the layout did not place.
+TEST_F(CISOTransferItemTest, DirectoriesThatChangedSinceTheLayoutFailTheStream) {
+  for (int index = 0; index < 40; ++index) WriteFile(Folder() / "sub" / ("file " + std::to_string(index)), 1);
+  struct Case {
+    const char* change;
+    const wchar_t* told;
+    std::function<void(IsoFolderCompilation&)> before, after;
+  } cases[] = {
+      {"records grown", L"no longer fit",
+       [](IsoFolderCompilation& compilation) {
+         for (IsoFolderItem* file : compilation.Files()) file->rockRidge = false;
+       },
+       [](IsoFolderCompilation& compilation) {
+         for (IsoFolderItem* file : compilation.Files()) file->rockRidge = true;
+       }},
+      {"subdirectory added", L"no longer holds the subdirectories", [](IsoFolderCompilation&) {},
+       [this](IsoFolderCompilation& compilation) {
+         compilation.Root()->children.push_back(std::make_unique<IsoFolderItem>(Folder() / "added", "added", true));
+       }},
+  };
+  for (const Case& each : cases) {
+    ERRMyList()->RemoveAll();
+    IsoFolderCompilation& compilation = Compilation({false, true});
+    each.before(compilation);
+    CISOTransferItem item;
+    ASSERT_EQ(item.Init(&m_progress, &compilation, nullptr), 0) << each.change;
+    each.after(compilation);
+    EXPECT_LT(StreamImageToFile(item, m_temporary.File("changed.iso")), static_cast<int64_t>(item.GetImageSize()))
+        << each.change;
+    bool told = false;
+    for (const ErrorEntry& entry : Errors()) told |= entry.text.find(each.told) != std::wstring::npos;
+    EXPECT_TRUE(told) << each.change;
+  }
 }
 
 // Path table records hold 16-bit parent numbers: a tree of more than 65,535 directories is

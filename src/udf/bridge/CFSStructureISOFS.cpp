@@ -148,6 +148,12 @@ int64_t CFSStructureISOFS::GetSize(const IPositionManager&, int64_t blockSize) c
 bool CFSStructureISOFS::Write(const IPositionManager&, IDataReceiver& receiver, int64_t blockSize) {
   if (m_state != State::kPrepared || blockSize != kWriterSectorSize) return false;
   for (Kind kind : kMetaDataKinds) {
+    if (kind == Kind::kDirectories || kind == Kind::kJolietDirectories) {
+      // The writer builds its directories' sectors only as they are asked for.
+      auto receive = [&receiver, blockSize](const uint8_t* sector) { return receiver.Receive(sector, blockSize) ? 0 : -1; };
+      if (m_item->ProduceDirectorySectors(kind == Kind::kJolietDirectories, receive) != 0) return false;
+      continue;
+    }
     if (!WriteGroups({m_item->GetSectorGroup(kind)}, receiver, blockSize)) return false;
   }
   return WriteBootImage(receiver, blockSize);
