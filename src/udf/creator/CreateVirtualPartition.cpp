@@ -18,9 +18,9 @@ bool AcceptsVirtualPartition(const GeneratorParameters& parameters) {
 }
 
 CFSStructureVAT* NewVirtualAllocationTable(const GeneratorParameters& parameters,
-                                           boost::shared_ptr<IPartition> physicalPartition) {
+                                           IPartition* physicalPartition) {
   return new CFSStructureVAT(&parameters.revisionFields, parameters.osClass, parameters.volumeId,
-                             parameters.allowUnicodeLabels, std::move(physicalPartition));
+                             parameters.allowUnicodeLabels, physicalPartition);
 }
 
 boost::shared_ptr<IPartition> NewVirtualPartition(boost::shared_ptr<IPartition> physicalPartition,

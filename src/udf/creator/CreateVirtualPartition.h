@@ -16,7 +16,7 @@ bool AcceptsVirtualPartition(const GeneratorParameters& parameters);
 
 // The table over the physical partition, not registered anywhere.
 CFSStructureVAT* NewVirtualAllocationTable(const GeneratorParameters& parameters,
-                                           boost::shared_ptr<IPartition> physicalPartition);
+                                           IPartition* physicalPartition);
 
 // The virtual partition the entries of the tree live in, answering through the table.
 boost::shared_ptr<IPartition> NewVirtualPartition(boost::shared_ptr<IPartition> physicalPartition,

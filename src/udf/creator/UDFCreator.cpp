@@ -204,11 +204,11 @@ bool UDFCreator::Run() {
                                m_context.fileCount);
   }
   PlacePartitionStart();
-  if (!PlaceImportedSectors(m_context, m_physicalPartition, m_parameters, m_blockSize)) return false;
+  if (!PlaceImportedSectors(m_context, m_physicalPartition.get(), m_parameters, m_blockSize)) return false;
   if (!PlaceData()) return false;
   // Placing the data is the last step that looks entries up by item.
   m_result.fixation = NewFixation();
-  const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
+  const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition.get(), m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
                m_vat ? &virtualTrailer : nullptr, m_remaps, m_technology);
@@ -235,7 +235,7 @@ Composite* UDFCreator::NewRegion(const wchar_t* name) {
 
 CFSStructureCompositeP* UDFCreator::NewPartitionRegion(
     const wchar_t* name, const boost::shared_ptr<IPartition>& partition) {
-  return new CFSStructureCompositeP(m_tree, name, partition, m_serialisationProgress);
+  return new CFSStructureCompositeP(m_tree, name, partition.get(), m_serialisationProgress);
 }
 
 // A padding that no region holds yet: the tree owns it from the start, whatever happens before
@@ -250,7 +250,7 @@ CFSStructureFE* UDFCreator::NewSystemEntry(const boost::shared_ptr<IPartition>& 
                                            const char* name, uint32_t fileType, uint32_t icbFlags,
                                            bool extendedAttributes) {
   const CConstFileSystemNameBuffer nameBuffer(name);
-  auto* entry = new CFSStructureFE(partition, &m_parameters.revisionFields, m_rules.extendedEntries,
+  auto* entry = new CFSStructureFE(partition.get(), &m_parameters.revisionFields, m_rules.extendedEntries,
                                    extendedAttributes, m_parameters.osClass, fileType, icbFlags,
                                    m_times, kFixedUniqueId, 0, &nameBuffer, m_rules.makeWritable);
   m_tree->add(nullptr, entry, 0);
@@ -281,6 +281,7 @@ bool UDFCreator::CreatePhysicalPartition() {
       spansMedium ? static_cast<IFSStructureUDF*>(m_result.trailer) : m_partitionEndPadding;
   m_physicalPartition = boost::make_shared<PhysicalPartition>(0, m_partitionStartPadding, end, m_pm,
                                                               m_blockSize);
+  m_tree->KeepPartition(m_physicalPartition);
   const int64_t sessionBlocks =
       m_parameters.totalCapacity - m_parameters.sessionStart.GetSector();
   if ((m_parameters.ljr || m_rules.isVirtual) &&
@@ -291,9 +292,10 @@ bool UDFCreator::CreatePhysicalPartition() {
 }
 
 void UDFCreator::CreateVirtualPartition() {
-  m_vat = NewVirtualAllocationTable(m_parameters, m_physicalPartition);
+  m_vat = NewVirtualAllocationTable(m_parameters, m_physicalPartition.get());
   m_tree->add(nullptr, m_vat, 0);
   m_virtualPartition = NewVirtualPartition(m_physicalPartition, m_vat, m_pm, m_blockSize);
+  m_tree->KeepPartition(m_virtualPartition);
 }
 
 void UDFCreator::CreatePartitionRegions() {
@@ -318,6 +320,7 @@ void UDFCreator::CreateMetadataPartition() {
       new BoundaryDistPadding(m_result.metadata, m_rules.allocationUnitSize * m_blockSize));
   m_metadataPartition = boost::make_shared<ExtentPartition>(1, m_result.metadata, endPadding, true,
                                                             m_pm, m_blockSize);
+  m_tree->KeepPartition(m_metadataPartition);
   m_metadataPadding = NewPartitionRegion(L"Meta Data Padding", m_metadataPartition);
   m_metadataPadding->Add(endPadding);
   m_metadataFileEntry = NewSystemEntry(m_physicalPartition, "Meta Data File", kMetadataFileType, 0,
@@ -338,7 +341,8 @@ void UDFCreator::ChoosePartitions() {
 
 void UDFCreator::CreateUnallocatedSpaceBitmap() {
   m_unallocatedSpaceBitmap =
-      new CFSStructureSpaceBitmap(m_physicalPartition, m_rules.revision, m_physicalPartition);
+      new CFSStructureSpaceBitmap(m_physicalPartition.get(), m_rules.revision,
+                                  m_physicalPartition.get());
   m_result.spaceBitmapRegion->Add(m_unallocatedSpaceBitmap);
   AddBoundaryPadding(*m_result.spaceBitmapRegion, m_blockSize);
 }
@@ -348,7 +352,8 @@ void UDFCreator::CreateMetadataBitmap() {
                                          kMetadataBitmapFileType, 0, false);
   m_result.afterData->Add(m_metadataBitmapEntry);
   m_metadataBitmap =
-      new CFSStructureSpaceBitmap(m_metadataPartition, m_rules.revision, m_physicalPartition);
+      new CFSStructureSpaceBitmap(m_metadataPartition.get(), m_rules.revision,
+                                  m_physicalPartition.get());
   m_metadataBitmap->AddFreeStructure(m_metadataPadding);
   m_metadataBitmapEntry->InsertExtentAfter(
       std::make_unique<CStructExtent>(m_metadataBitmap, kRecordedExtent), nullptr);
@@ -381,7 +386,7 @@ void UDFCreator::CreateFileSet() {
     m_streamEntry = NewSystemEntry(m_entryPartition, "System Stream Dir", kStreamDirectoryFileType,
                                    kStreamDirectoryFlags | allocationForm, false);
   }
-  m_fileSet = new CFSStructureFSD(m_entryPartition, &m_parameters.revisionFields, m_rootEntry,
+  m_fileSet = new CFSStructureFSD(m_entryPartition.get(), &m_parameters.revisionFields, m_rootEntry,
                                   m_streamEntry, m_localTime, m_parameters.volumeId,
                                   m_parameters.allowUnicodeLabels);
   m_result.metadata->Add(m_fileSet);
@@ -392,7 +397,7 @@ void UDFCreator::CreateFileSet() {
 void UDFCreator::CreateIntegrity() {
   m_integrity = new CFSStructureLVI(&m_parameters.revisionFields, m_rules.accessType,
                                     m_rules.metadataPartition, m_parameters.preparationTime,
-                                    m_parameters.osClass, m_result.metadata, m_physicalPartition,
+                                    m_parameters.osClass, m_result.metadata, m_physicalPartition.get(),
                                     m_unallocatedSpaceBitmap, m_metadataBitmap);
   m_tree->add(nullptr, m_integrity, 0);
 }
@@ -419,7 +424,7 @@ bool UDFCreator::CreateVolumeStructure() {
   references.metadataBitmapFile = m_metadataBitmapEntry;
   references.sparingTable1 = m_sparingTables.first;
   references.sparingTable2 = m_sparingTables.second;
-  return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition,
+  return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition.get(),
                               m_integrity, m_parameters, m_rules, m_serialisationProgress,
                               &m_volumeParts, m_pm, m_technology);
 }
@@ -427,9 +432,9 @@ bool UDFCreator::CreateVolumeStructure() {
 bool UDFCreator::WalkCompilation() {
   CompilationWalkScope scope;
   scope.tree = m_tree;
-  scope.filePartition = m_filePartition;
-  scope.entryPartition = m_entryPartition;
-  scope.physicalPartition = m_physicalPartition;
+  scope.filePartition = m_filePartition.get();
+  scope.entryPartition = m_entryPartition.get();
+  scope.physicalPartition = m_physicalPartition.get();
   scope.metadata = m_result.metadata;
   scope.parameters = &m_parameters;
   scope.rules = &m_rules;
@@ -451,7 +456,7 @@ CFixateSectors* UDFCreator::NewFixation() {
       return std::less<CFileItem*>()(a.first, b.first);
     });
   }
-  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition, m_vat,
+  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition.get(), m_vat,
                             m_volumeParts.isoBridge);
 }
 
@@ -465,7 +470,7 @@ bool UDFCreator::PlaceData() {
   scope.aligner = m_aligner;
   scope.tree = m_tree;
   scope.data = m_result.data;
-  scope.physicalPartition = m_physicalPartition;
+  scope.physicalPartition = m_physicalPartition.get();
   scope.newEntries = &m_context.newEntries;
   scope.extents = &m_result.fileExtents;
   scope.unallocatedSpaceBitmap = m_unallocatedSpaceBitmap;

@@ -1,6 +1,5 @@
 #pragma once
 #include <boost/container/small_vector.hpp>
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,7 +32,7 @@ class CFSStructureFE : public CFSStructurePartitionMember,
 
   // revisionFields is not owned and is read when the entry is written, since the next unique id
   // may still rise; the name is copied.
-  CFSStructureFE(boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
+  CFSStructureFE(IPartition* partition, const RevisionFields* revisionFields,
                  bool extended, bool withExtendedAttributes, uint32_t osClass, uint32_t fileType,
                  uint32_t icbFlags, const FileEntryTimes& times, uint64_t uniqueId,
                  uint8_t entryFlag, const CFileSystemNameBuffer* name, bool makeWritable);

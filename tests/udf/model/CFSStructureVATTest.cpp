@@ -43,7 +43,7 @@ struct Volume {
     tree.add(nullptr, start, kPartitionStart * kBlock);
     tree.add(nullptr, end, (kPartitionStart + 10000) * kBlock);
     physical = boost::make_shared<udf::PhysicalPartition>(0, start, end, &tree, kBlock);
-    vat = new CFSStructureVAT(&fields, kOsClass, &name, false, physical);
+    vat = new CFSStructureVAT(&fields, kOsClass, &name, false, physical.get());
     tree.add(nullptr, vat, (kPartitionStart + 9000) * kBlock);
   }
 
