@@ -1,5 +1,5 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
+#include <memory>
 #include <cstdint>
 
 class GeneratorParameters;
@@ -19,8 +19,8 @@ CFSStructureVAT* NewVirtualAllocationTable(const GeneratorParameters& parameters
                                            IPartition* physicalPartition);
 
 // The virtual partition the entries of the tree live in, answering through the table.
-boost::shared_ptr<IPartition> NewVirtualPartition(boost::shared_ptr<IPartition> physicalPartition,
-                                                  const CFSStructureVAT* vat,
-                                                  const IPositionManager* pm, int64_t blockSize);
+std::unique_ptr<IPartition> NewVirtualPartition(const IPartition* physicalPartition,
+                                                const CFSStructureVAT* vat,
+                                                const IPositionManager* pm, int64_t blockSize);
 
 }  // namespace udf

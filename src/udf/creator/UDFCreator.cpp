@@ -1,7 +1,6 @@
 #include "udf/creator/UDFCreator.h"
 
 #include <algorithm>
-#include <boost/make_shared.hpp>
 #include <functional>
 #include <ctime>
 #include <memory>
@@ -102,11 +101,12 @@ class UDFCreator {
  private:
   template <class Composite>
   Composite* NewRegion(const wchar_t* name);
-  CFSStructureCompositeP* NewPartitionRegion(const wchar_t* name,
-                                             const boost::shared_ptr<IPartition>& partition);
+  template <class Partition>
+  Partition* KeepPartition(std::unique_ptr<Partition> partition);
+  CFSStructureCompositeP* NewPartitionRegion(const wchar_t* name, IPartition* partition);
   CFSStructurePad* NewLoosePadding(IPaddingStrategy* strategy);
-  CFSStructureFE* NewSystemEntry(const boost::shared_ptr<IPartition>& partition, const char* name,
-                                 uint32_t fileType, uint32_t icbFlags, bool extendedAttributes);
+  CFSStructureFE* NewSystemEntry(IPartition* partition, const char* name, uint32_t fileType,
+                                 uint32_t icbFlags, bool extendedAttributes);
 
   void CreateRegions();
   bool CreatePhysicalPartition();
@@ -146,12 +146,13 @@ class UDFCreator {
 
   CFSStructurePad* m_partitionStartPadding = nullptr;
   CFSStructurePad* m_partitionEndPadding = nullptr;
-  boost::shared_ptr<PhysicalPartition> m_physicalPartition;
-  boost::shared_ptr<ExtentPartition> m_metadataPartition;
+  // Owned by the tree, as its structures outlive the creator.
+  PhysicalPartition* m_physicalPartition = nullptr;
+  ExtentPartition* m_metadataPartition = nullptr;
   CFSStructureVAT* m_vat = nullptr;
-  boost::shared_ptr<IPartition> m_virtualPartition;
-  boost::shared_ptr<IPartition> m_filePartition;
-  boost::shared_ptr<IPartition> m_entryPartition;
+  IPartition* m_virtualPartition = nullptr;
+  IPartition* m_filePartition = nullptr;
+  IPartition* m_entryPartition = nullptr;
   CFSStructureCompositeP* m_sparingSectionInPartition = nullptr;
   SparingTables m_sparingTables;
   CFSStructureCompositeP* m_lastPartitionPadding = nullptr;
@@ -204,11 +205,11 @@ bool UDFCreator::Run() {
                                m_context.fileCount);
   }
   PlacePartitionStart();
-  if (!PlaceImportedSectors(m_context, m_physicalPartition.get(), m_parameters, m_blockSize)) return false;
+  if (!PlaceImportedSectors(m_context, m_physicalPartition, m_parameters, m_blockSize)) return false;
   if (!PlaceData()) return false;
   // Placing the data is the last step that looks entries up by item.
   m_result.fixation = NewFixation();
-  const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition.get(), m_context.nextUniqueId};
+  const VirtualTrailer virtualTrailer{m_vat, m_physicalPartition, m_context.nextUniqueId};
   BuildTrailer(m_result.trailer, m_result.trailerLastEccBlock, m_parameters, m_rules,
                m_volumeParts.mainSequence, m_volumeParts.reserveSequence, m_sparingTables.second,
                m_vat ? &virtualTrailer : nullptr, m_remaps, m_technology);
@@ -233,9 +234,15 @@ Composite* UDFCreator::NewRegion(const wchar_t* name) {
   return new Composite(m_tree, name, m_serialisationProgress);
 }
 
-CFSStructureCompositeP* UDFCreator::NewPartitionRegion(
-    const wchar_t* name, const boost::shared_ptr<IPartition>& partition) {
-  return new CFSStructureCompositeP(m_tree, name, partition.get(), m_serialisationProgress);
+template <class Partition>
+Partition* UDFCreator::KeepPartition(std::unique_ptr<Partition> partition) {
+  Partition* kept = partition.get();
+  m_tree->KeepPartition(std::move(partition));
+  return kept;
+}
+
+CFSStructureCompositeP* UDFCreator::NewPartitionRegion(const wchar_t* name, IPartition* partition) {
+  return new CFSStructureCompositeP(m_tree, name, partition, m_serialisationProgress);
 }
 
 // A padding that no region holds yet: the tree owns it from the start, whatever happens before
@@ -246,11 +253,11 @@ CFSStructurePad* UDFCreator::NewLoosePadding(IPaddingStrategy* strategy) {
   return pad;
 }
 
-CFSStructureFE* UDFCreator::NewSystemEntry(const boost::shared_ptr<IPartition>& partition,
-                                           const char* name, uint32_t fileType, uint32_t icbFlags,
+CFSStructureFE* UDFCreator::NewSystemEntry(IPartition* partition, const char* name,
+                                           uint32_t fileType, uint32_t icbFlags,
                                            bool extendedAttributes) {
   const CConstFileSystemNameBuffer nameBuffer(name);
-  auto* entry = new CFSStructureFE(partition.get(), &m_parameters.revisionFields, m_rules.extendedEntries,
+  auto* entry = new CFSStructureFE(partition, &m_parameters.revisionFields, m_rules.extendedEntries,
                                    extendedAttributes, m_parameters.osClass, fileType, icbFlags,
                                    m_times, kFixedUniqueId, 0, &nameBuffer, m_rules.makeWritable);
   m_tree->add(nullptr, entry, 0);
@@ -279,9 +286,8 @@ bool UDFCreator::CreatePhysicalPartition() {
   }
   const IFSStructureUDF* end =
       spansMedium ? static_cast<IFSStructureUDF*>(m_result.trailer) : m_partitionEndPadding;
-  m_physicalPartition = boost::make_shared<PhysicalPartition>(0, m_partitionStartPadding, end, m_pm,
-                                                              m_blockSize);
-  m_tree->KeepPartition(m_physicalPartition);
+  m_physicalPartition = KeepPartition(
+      std::make_unique<PhysicalPartition>(0, m_partitionStartPadding, end, m_pm, m_blockSize));
   const int64_t sessionBlocks =
       m_parameters.totalCapacity - m_parameters.sessionStart.GetSector();
   if ((m_parameters.ljr || m_rules.isVirtual) &&
@@ -292,10 +298,10 @@ bool UDFCreator::CreatePhysicalPartition() {
 }
 
 void UDFCreator::CreateVirtualPartition() {
-  m_vat = NewVirtualAllocationTable(m_parameters, m_physicalPartition.get());
+  m_vat = NewVirtualAllocationTable(m_parameters, m_physicalPartition);
   m_tree->add(nullptr, m_vat, 0);
-  m_virtualPartition = NewVirtualPartition(m_physicalPartition, m_vat, m_pm, m_blockSize);
-  m_tree->KeepPartition(m_virtualPartition);
+  m_virtualPartition =
+      KeepPartition(NewVirtualPartition(m_physicalPartition, m_vat, m_pm, m_blockSize));
 }
 
 void UDFCreator::CreatePartitionRegions() {
@@ -318,9 +324,8 @@ void UDFCreator::FillSparingSection() {
 void UDFCreator::CreateMetadataPartition() {
   CFSStructurePad* endPadding = NewLoosePadding(
       new BoundaryDistPadding(m_result.metadata, m_rules.allocationUnitSize * m_blockSize));
-  m_metadataPartition = boost::make_shared<ExtentPartition>(1, m_result.metadata, endPadding, true,
-                                                            m_pm, m_blockSize);
-  m_tree->KeepPartition(m_metadataPartition);
+  m_metadataPartition = KeepPartition(std::make_unique<ExtentPartition>(
+      1, m_result.metadata, endPadding, true, m_pm, m_blockSize));
   m_metadataPadding = NewPartitionRegion(L"Meta Data Padding", m_metadataPartition);
   m_metadataPadding->Add(endPadding);
   m_metadataFileEntry = NewSystemEntry(m_physicalPartition, "Meta Data File", kMetadataFileType, 0,
@@ -341,8 +346,7 @@ void UDFCreator::ChoosePartitions() {
 
 void UDFCreator::CreateUnallocatedSpaceBitmap() {
   m_unallocatedSpaceBitmap =
-      new CFSStructureSpaceBitmap(m_physicalPartition.get(), m_rules.revision,
-                                  m_physicalPartition.get());
+      new CFSStructureSpaceBitmap(m_physicalPartition, m_rules.revision, m_physicalPartition);
   m_result.spaceBitmapRegion->Add(m_unallocatedSpaceBitmap);
   AddBoundaryPadding(*m_result.spaceBitmapRegion, m_blockSize);
 }
@@ -352,8 +356,7 @@ void UDFCreator::CreateMetadataBitmap() {
                                          kMetadataBitmapFileType, 0, false);
   m_result.afterData->Add(m_metadataBitmapEntry);
   m_metadataBitmap =
-      new CFSStructureSpaceBitmap(m_metadataPartition.get(), m_rules.revision,
-                                  m_physicalPartition.get());
+      new CFSStructureSpaceBitmap(m_metadataPartition, m_rules.revision, m_physicalPartition);
   m_metadataBitmap->AddFreeStructure(m_metadataPadding);
   m_metadataBitmapEntry->InsertExtentAfter(
       std::make_unique<CStructExtent>(m_metadataBitmap, kRecordedExtent), nullptr);
@@ -386,7 +389,7 @@ void UDFCreator::CreateFileSet() {
     m_streamEntry = NewSystemEntry(m_entryPartition, "System Stream Dir", kStreamDirectoryFileType,
                                    kStreamDirectoryFlags | allocationForm, false);
   }
-  m_fileSet = new CFSStructureFSD(m_entryPartition.get(), &m_parameters.revisionFields, m_rootEntry,
+  m_fileSet = new CFSStructureFSD(m_entryPartition, &m_parameters.revisionFields, m_rootEntry,
                                   m_streamEntry, m_localTime, m_parameters.volumeId,
                                   m_parameters.allowUnicodeLabels);
   m_result.metadata->Add(m_fileSet);
@@ -397,7 +400,7 @@ void UDFCreator::CreateFileSet() {
 void UDFCreator::CreateIntegrity() {
   m_integrity = new CFSStructureLVI(&m_parameters.revisionFields, m_rules.accessType,
                                     m_rules.metadataPartition, m_parameters.preparationTime,
-                                    m_parameters.osClass, m_result.metadata, m_physicalPartition.get(),
+                                    m_parameters.osClass, m_result.metadata, m_physicalPartition,
                                     m_unallocatedSpaceBitmap, m_metadataBitmap);
   m_tree->add(nullptr, m_integrity, 0);
 }
@@ -424,7 +427,7 @@ bool UDFCreator::CreateVolumeStructure() {
   references.metadataBitmapFile = m_metadataBitmapEntry;
   references.sparingTable1 = m_sparingTables.first;
   references.sparingTable2 = m_sparingTables.second;
-  return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition.get(),
+  return BuildVolumeStructure(m_tree, m_result.volumeStructure, references, m_physicalPartition,
                               m_integrity, m_parameters, m_rules, m_serialisationProgress,
                               &m_volumeParts, m_pm, m_technology);
 }
@@ -432,9 +435,9 @@ bool UDFCreator::CreateVolumeStructure() {
 bool UDFCreator::WalkCompilation() {
   CompilationWalkScope scope;
   scope.tree = m_tree;
-  scope.filePartition = m_filePartition.get();
-  scope.entryPartition = m_entryPartition.get();
-  scope.physicalPartition = m_physicalPartition.get();
+  scope.filePartition = m_filePartition;
+  scope.entryPartition = m_entryPartition;
+  scope.physicalPartition = m_physicalPartition;
   scope.metadata = m_result.metadata;
   scope.parameters = &m_parameters;
   scope.rules = &m_rules;
@@ -456,7 +459,7 @@ CFixateSectors* UDFCreator::NewFixation() {
       return std::less<CFileItem*>()(a.first, b.first);
     });
   }
-  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition.get(), m_vat,
+  return new CFixateSectors(std::move(pairs), &m_parameters, m_pm, m_physicalPartition, m_vat,
                             m_volumeParts.isoBridge);
 }
 
@@ -470,7 +473,7 @@ bool UDFCreator::PlaceData() {
   scope.aligner = m_aligner;
   scope.tree = m_tree;
   scope.data = m_result.data;
-  scope.physicalPartition = m_physicalPartition.get();
+  scope.physicalPartition = m_physicalPartition;
   scope.newEntries = &m_context.newEntries;
   scope.extents = &m_result.fileExtents;
   scope.unallocatedSpaceBitmap = m_unallocatedSpaceBitmap;

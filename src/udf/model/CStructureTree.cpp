@@ -286,11 +286,8 @@ IStructureIterator* CStructureTree::GetChildren(const IFSStructureUDF* parent) c
 
 bool CStructureTree::Check() const { return true; }
 
-void CStructureTree::KeepPartition(boost::shared_ptr<IPartition> partition) {
-  if (!partition || std::find(m_partitions.begin(), m_partitions.end(), partition) !=
-                        m_partitions.end())
-    return;
-  m_partitions.push_back(std::move(partition));
+void CStructureTree::KeepPartition(std::unique_ptr<IPartition> partition) {
+  if (partition) m_partitions.push_back(std::move(partition));
 }
 
 // ---- look-up by position ------------------------------------------------------------------

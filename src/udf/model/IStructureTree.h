@@ -1,6 +1,6 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <memory>
 
 namespace udf {
 
@@ -30,9 +30,9 @@ class IStructureTree {
                                           const IFSStructureUDF* structure) const = 0;
   virtual IStructureIterator* GetChildren(const IFSStructureUDF* parent) const = 0;
   virtual bool Check() const = 0;
-  // Structures name their partition without owning it: the tree keeps every partition its
-  // structures lie in until the last of them is deleted.
-  virtual void KeepPartition(boost::shared_ptr<IPartition> partition) = 0;
+  // Structures name their partition without owning it, so the tree owns the partitions its
+  // structures lie in and deletes them after the last structure.
+  virtual void KeepPartition(std::unique_ptr<IPartition> partition) = 0;
 };
 
 }  // namespace udf

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <boost/make_shared.hpp>
 #include <functional>
 #include <memory>
 #include <random>
@@ -357,12 +356,9 @@ TEST(StructureTreeLifetime, KeptPartitionsOutliveEveryStructure) {
   int deletedBeforePartition = -1;
   {
     udf::CStructureTree tree(kBlock);
-    auto partition = boost::make_shared<WatchedPartition>(&deletions, &deletedBeforePartition);
-    tree.KeepPartition(partition);
+    tree.KeepPartition(std::make_unique<WatchedPartition>(&deletions, &deletedBeforePartition));
     tree.add(nullptr, new SizedStructure(1, L"first", &deletions), 0);
     tree.add(nullptr, new SizedStructure(1, L"second", &deletions), 1);
-    partition.reset();
-    EXPECT_EQ(deletedBeforePartition, -1);
   }
   EXPECT_EQ(deletedBeforePartition, 2);
 }
