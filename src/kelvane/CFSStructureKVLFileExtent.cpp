@@ -5,12 +5,12 @@
 
 namespace udf {
 
-CFSStructureKVLFileExtent::CFSStructureKVLFileExtent(boost::shared_ptr<IPartition> partition,
+CFSStructureKVLFileExtent::CFSStructureKVLFileExtent(IPartition* partition,
                                                      std::unique_ptr<IFileDataSource> source,
                                                      IFileEntryExtents* fileEntry, int extentType,
                                                      uint8_t digestFlag, uint8_t passwordFlag,
                                                      uint8_t accessMode)
-    : CFSStructureFileExtent(std::move(partition), std::move(source), fileEntry, extentType,
+    : CFSStructureFileExtent(partition, std::move(source), fileEntry, extentType,
                              nullptr),
       m_digestFlag(digestFlag ? 1 : 0),
       m_passwordFlag(passwordFlag ? 1 : 0),

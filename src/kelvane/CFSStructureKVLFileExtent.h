@@ -12,7 +12,7 @@ namespace udf {
 // are numbered from its start.
 class CFSStructureKVLFileExtent : public CFSStructureFileExtent {
  public:
-  CFSStructureKVLFileExtent(boost::shared_ptr<IPartition> partition,
+  CFSStructureKVLFileExtent(IPartition* partition,
                             std::unique_ptr<IFileDataSource> source, IFileEntryExtents* fileEntry,
                             int extentType, uint8_t digestFlag, uint8_t passwordFlag,
                             uint8_t accessMode);

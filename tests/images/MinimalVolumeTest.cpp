@@ -201,17 +201,17 @@ class MinimalVolume {
     NewDirectory(folder, root, L"Empty Folder", kFolderDirectory);
     uint64_t size = 0;
     m_sourceFile.GetSize(&size);
-    PlaceInPartition(new udf::CFSStructureFileExtent(m_partition,
+    PlaceInPartition(new udf::CFSStructureFileExtent(m_partition.get(),
                                                      std::make_unique<udf::CPFileDataSource>(
                                                          &m_sourceFile, 0, static_cast<int64_t>(size), sourceFile),
                                                      file, 0, nullptr),
                      kFileData);
 
-    auto* fileSet = PlaceInPartition(new udf::CFSStructureFSD(m_partition, &m_fields, root, streamEntry,
+    auto* fileSet = PlaceInPartition(new udf::CFSStructureFSD(m_partition.get(), &m_fields, root, streamEntry,
                                                               LocalTm(m_recordingTime), &m_volumeName.Buffer(), false),
                                      kFileSet);
     auto* integrity = Place(new udf::CFSStructureLVI(&m_fields, kAccessReadOnly, false, m_recordingTime, kOsClass,
-                                                     nullptr, m_partition, nullptr, nullptr),
+                                                     nullptr, m_partition.get(), nullptr, nullptr),
                             kIntegrity);
     // What the walk would count: its next unique id, the root and the folder, the file.
     integrity->SetCounts(kNextUniqueId, 2, 1);
@@ -239,14 +239,14 @@ class MinimalVolume {
     return Place(structure, kPartitionStart + block);
   }
   udf::CFSStructureFE* NewEntry(uint32_t fileType, uint32_t icbFlags, uint64_t uniqueId, const Name& name) {
-    return new udf::CFSStructureFE(m_partition, &m_fields, udf::UsesExtendedFileEntry(m_fields.revision), false,
+    return new udf::CFSStructureFE(m_partition.get(), &m_fields, udf::UsesExtendedFileEntry(m_fields.revision), false,
                                    kOsClass, fileType, icbFlags, udf::FileEntryTimes::AllAt(m_recordingTime), uniqueId,
                                    0, &name.Buffer(), false);
   }
   // The directory is the entry's only extent.
   udf::CFSStructureDirectory* NewDirectory(udf::CFSStructureFE* entry, udf::CFSStructureFE* parent,
                                            const std::wstring& name, int64_t block) {
-    auto* directory = new udf::CFSStructureDirectory(&m_tree, m_partition, &m_fields, kOsClass, name,
+    auto* directory = new udf::CFSStructureDirectory(&m_tree, m_partition.get(), &m_fields, kOsClass, name,
                                                      std::make_unique<udf::FEProxyNew>(parent), &m_progress);
     m_tree.reparent(nullptr, directory, (kPartitionStart + block) * kBlock);
     entry->InsertExtentAfter(std::make_unique<udf::CStructExtent>(directory, 0), nullptr);
@@ -256,7 +256,7 @@ class MinimalVolume {
     udf::CFSStructureVDS::Rules rules;
     rules.accessType = kAccessReadOnly;
     return new udf::CFSStructureVDS(&m_fields, rules, m_recordingTime, kOsClass, &m_volumeName.Buffer(), references,
-                                    m_partition, false);
+                                    m_partition.get(), false);
   }
 
   udf::RevisionFields m_fields;

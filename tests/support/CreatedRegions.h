@@ -138,7 +138,7 @@ class CreatedRegions {
 
     udf::CFSStructureSpaceBitmap* bitmap = nullptr;
     if (udf::UsesSpaceBitmap(fields.partitionType, fields.specialMode, m)) {
-      bitmap = new udf::CFSStructureSpaceBitmap(physical, fields.revision, physical);
+      bitmap = new udf::CFSStructureSpaceBitmap(physical.get(), fields.revision, physical.get());
       bitmapRegion->Add(bitmap);
       bitmapRegion->Add(Padding(new udf::BoundaryPadding(kBlock, 0)));
     }
@@ -214,7 +214,7 @@ class CreatedRegions {
     return new udf::CFSStructureComposite(&tree, name, &progress);
   }
   udf::CFSStructureCompositeP* CompositeP(const wchar_t* name) {
-    return new udf::CFSStructureCompositeP(&tree, name, physical, &progress);
+    return new udf::CFSStructureCompositeP(&tree, name, physical.get(), &progress);
   }
   static SizedStructure* Leaf(int64_t blocks, const wchar_t* name) {
     return new SizedStructure(blocks * kBlock, name);

@@ -16,8 +16,8 @@
 // volume descriptors see it.
 class FixedMember : public udf::CFSStructurePartitionMember {
  public:
-  FixedMember(int64_t size, boost::shared_ptr<udf::IPartition> partition)
-      : CFSStructurePartitionMember(L"File Set Descriptor", std::move(partition)), m_size(size) {}
+  FixedMember(int64_t size, udf::IPartition* partition)
+      : CFSStructurePartitionMember(L"File Set Descriptor", partition), m_size(size) {}
   int64_t GetSize(const udf::IPositionManager&, int64_t) const override { return m_size; }
   bool Write(const udf::IPositionManager&, udf::IDataReceiver& receiver, int64_t) override {
     std::vector<unsigned char> zeros(static_cast<size_t>(m_size));
@@ -42,7 +42,7 @@ struct VolumeLayout {
         partitionStart(Place(new SizedStructure(0, L"Partition Start"), 272)),
         partitionEnd(Place(new SizedStructure(0, L"Partition End"), 1272)),
         partition(boost::make_shared<udf::PhysicalPartition>(0, partitionStart, partitionEnd, &tree, blockSize)),
-        fileSet(Place(new FixedMember(blockSize, partition), 300)),
+        fileSet(Place(new FixedMember(blockSize, partition.get()), 300)),
         spaceBitmap(Place(new SizedStructure(3000, L"Space Bitmap"), 273)),
         metadataFile(Place(new SizedStructure(blockSize, L"Metadata File"), 400)),
         metadataBitmap(Place(new SizedStructure(blockSize, L"Metadata Bitmap"), 401)),
@@ -50,7 +50,7 @@ struct VolumeLayout {
         metadataEnd(Place(new SizedStructure(0, L"Metadata End"), 450)),
         metadataMirror(Place(new SizedStructure(blockSize, L"Metadata Mirror"), 900)),
         metadataPartition(boost::make_shared<udf::ExtentPartition>(1, metadataStart, metadataEnd, false, &tree, blockSize)),
-        metadataFileSet(Place(new FixedMember(blockSize, metadataPartition), 422)),
+        metadataFileSet(Place(new FixedMember(blockSize, metadataPartition.get()), 422)),
         sparingTable1(Place(new SizedStructure(312, L"Sparing Table 1"), 100)),
         sparingTable2(Place(new SizedStructure(312, L"Sparing Table 2"), 2000)) {}
 

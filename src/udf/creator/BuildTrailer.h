@@ -1,6 +1,5 @@
 #pragma once
 #include <vector>
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 class GeneratorParameters;
@@ -19,7 +18,7 @@ struct CreatorLayoutRules;
 // entry (all with one unique id) in the last blocks, where readers look for them.
 struct VirtualTrailer {
   CFSStructureVAT* vat = nullptr;
-  boost::shared_ptr<IPartition> physicalPartition;
+  IPartition* physicalPartition = nullptr;
   uint64_t uniqueId = 0;
 };
 

@@ -18,7 +18,7 @@ constexpr int64_t kDvdVideoReserveBlock = 192;
 constexpr int64_t kFirstAnchorBlock = 256;
 
 CFSStructureVDS* NewSequence(const CFSStructureVDS::References& references,
-                             const boost::shared_ptr<IPartition>& physicalPartition,
+                             IPartition* physicalPartition,
                              const GeneratorParameters& parameters,
                              const CreatorLayoutRules& rules) {
   return new CFSStructureVDS(&parameters.revisionFields, GetVolumeDescriptorRules(rules, parameters),
@@ -38,7 +38,7 @@ CFSStructureISOFS* NewISOBridge(IStructureTree* tree, const GeneratorParameters&
 
 bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
                           const CFSStructureVDS::References& references,
-                          const boost::shared_ptr<IPartition>& physicalPartition,
+                          IPartition* physicalPartition,
                           CFSStructureLVI* integrity, const GeneratorParameters& parameters,
                           const CreatorLayoutRules& rules,
                           ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts,

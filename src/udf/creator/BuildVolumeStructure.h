@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 
 #include "udf/model/CFSStructureVDS.h"
 
@@ -36,7 +35,7 @@ struct VolumeStructureParts {
 // when the bridge cannot be prepared.
 bool BuildVolumeStructure(IStructureTree* tree, CFSStructureComposite* volumeStructure,
                           const CFSStructureVDS::References& references,
-                          const boost::shared_ptr<IPartition>& physicalPartition,
+                          IPartition* physicalPartition,
                           CFSStructureLVI* integrity, const GeneratorParameters& parameters,
                           const CreatorLayoutRules& rules,
                           ISerialisationProgress* serialisationProgress, VolumeStructureParts* parts,

@@ -23,10 +23,10 @@ constexpr uint32_t kErrorIconResource = 30;
 
 CFixateSectors::CFixateSectors(FixationPairs pairs, const GeneratorParameters* parameters,
                                const udf::IPositionManager* pm,
-                               boost::shared_ptr<udf::IPartition> partition,
+                               udf::IPartition* partition,
                                udf::CFSStructureVAT* vat, udf::CFSStructureISOFS* isoBridge)
     : m_pairs(std::move(pairs)), m_parameters(parameters), m_pm(pm),
-      m_partition(std::move(partition)), m_vat(vat), m_isoBridge(isoBridge) {}
+      m_partition(partition), m_vat(vat), m_isoBridge(isoBridge) {}
 
 bool CFixateSectors::Fixate() {
   if (!ReportPlacement()) return false;

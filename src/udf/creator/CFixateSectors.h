@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <utility>
 #include <vector>
 
@@ -29,7 +28,7 @@ class CFixateSectors : public udf::IFixateSectors {
   // Nothing is owned; the parameters, the position manager and the table (null without a
   // virtual partition) outlive the fixation.
   CFixateSectors(FixationPairs pairs, const GeneratorParameters* parameters,
-                 const udf::IPositionManager* pm, boost::shared_ptr<udf::IPartition> partition,
+                 const udf::IPositionManager* pm, udf::IPartition* partition,
                  udf::CFSStructureVAT* vat = nullptr, udf::CFSStructureISOFS* isoBridge = nullptr);
   // False at the first item that cannot be told (nothing is reported then), or when the bridge
   // cannot be laid out (its errors are on the thread's list).
@@ -46,7 +45,7 @@ class CFixateSectors : public udf::IFixateSectors {
   FixationPairs m_pairs;
   const GeneratorParameters* m_parameters;
   const udf::IPositionManager* m_pm;
-  boost::shared_ptr<udf::IPartition> m_partition;
+  udf::IPartition* m_partition;
   udf::CFSStructureVAT* m_vat;
   udf::CFSStructureISOFS* m_isoBridge;
 };

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 class CFileItem;
@@ -25,9 +24,9 @@ struct CreatorWalkContext;
 // live in the entry partition, directories in the file partition, file data in the physical one.
 struct CompilationWalkScope {
   IStructureTree* tree = nullptr;
-  boost::shared_ptr<IPartition> filePartition;
-  boost::shared_ptr<IPartition> entryPartition;
-  boost::shared_ptr<IPartition> physicalPartition;
+  IPartition* filePartition = nullptr;
+  IPartition* entryPartition = nullptr;
+  IPartition* physicalPartition = nullptr;
   // "Meta Data": entries and directories are appended to it.
   CFSStructureCompositeP* metadata = nullptr;
   GeneratorParameters* parameters = nullptr;

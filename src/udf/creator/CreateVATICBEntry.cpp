@@ -20,7 +20,7 @@ constexpr uint32_t kVATICBFlags = 32;
 constexpr int kRecordedExtent = 0;
 }  // namespace
 
-CFSStructureFE* CreateVATICBEntry(const boost::shared_ptr<IPartition>& physicalPartition,
+CFSStructureFE* CreateVATICBEntry(IPartition* physicalPartition,
                                   const GeneratorParameters& parameters,
                                   const FileEntryTimes& creationTime, uint64_t uniqueId,
                                   CFSStructureVAT* vat) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 class GeneratorParameters;
@@ -14,7 +13,7 @@ class IPartition;
 // The file entry of the virtual allocation table, in the physical partition, whose one extent
 // is the table. Readers look for it in the last blocks of the session, so the trailer ends with
 // copies of it. Not registered anywhere.
-CFSStructureFE* CreateVATICBEntry(const boost::shared_ptr<IPartition>& physicalPartition,
+CFSStructureFE* CreateVATICBEntry(IPartition* physicalPartition,
                                   const GeneratorParameters& parameters,
                                   const FileEntryTimes& creationTime, uint64_t uniqueId,
                                   CFSStructureVAT* vat);

@@ -1,6 +1,6 @@
 #include "udf/creator/CreateVirtualPartition.h"
 
-#include <boost/make_shared.hpp>
+#include <memory>
 
 #include "udf/creator/CreatorRefusal.h"
 #include "udf/model/CFSStructureVAT.h"
@@ -18,16 +18,16 @@ bool AcceptsVirtualPartition(const GeneratorParameters& parameters) {
 }
 
 CFSStructureVAT* NewVirtualAllocationTable(const GeneratorParameters& parameters,
-                                           boost::shared_ptr<IPartition> physicalPartition) {
+                                           IPartition* physicalPartition) {
   return new CFSStructureVAT(&parameters.revisionFields, parameters.osClass, parameters.volumeId,
-                             parameters.allowUnicodeLabels, std::move(physicalPartition));
+                             parameters.allowUnicodeLabels, physicalPartition);
 }
 
-boost::shared_ptr<IPartition> NewVirtualPartition(boost::shared_ptr<IPartition> physicalPartition,
-                                                  const CFSStructureVAT* vat,
-                                                  const IPositionManager* pm, int64_t blockSize) {
-  return boost::make_shared<VirtualPartition>(CFSStructureVAT::kVirtualPartitionNumber,
-                                              std::move(physicalPartition), vat, pm, blockSize);
+std::unique_ptr<IPartition> NewVirtualPartition(const IPartition* physicalPartition,
+                                                const CFSStructureVAT* vat,
+                                                const IPositionManager* pm, int64_t blockSize) {
+  return std::make_unique<VirtualPartition>(CFSStructureVAT::kVirtualPartitionNumber,
+                                            physicalPartition, vat, pm, blockSize);
 }
 
 }  // namespace udf

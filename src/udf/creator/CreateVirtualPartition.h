@@ -1,5 +1,5 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
+#include <memory>
 #include <cstdint>
 
 class GeneratorParameters;
@@ -16,11 +16,11 @@ bool AcceptsVirtualPartition(const GeneratorParameters& parameters);
 
 // The table over the physical partition, not registered anywhere.
 CFSStructureVAT* NewVirtualAllocationTable(const GeneratorParameters& parameters,
-                                           boost::shared_ptr<IPartition> physicalPartition);
+                                           IPartition* physicalPartition);
 
 // The virtual partition the entries of the tree live in, answering through the table.
-boost::shared_ptr<IPartition> NewVirtualPartition(boost::shared_ptr<IPartition> physicalPartition,
-                                                  const CFSStructureVAT* vat,
-                                                  const IPositionManager* pm, int64_t blockSize);
+std::unique_ptr<IPartition> NewVirtualPartition(const IPartition* physicalPartition,
+                                                const CFSStructureVAT* vat,
+                                                const IPositionManager* pm, int64_t blockSize);
 
 }  // namespace udf

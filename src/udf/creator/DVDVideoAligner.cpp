@@ -50,7 +50,7 @@ struct OpenedFile {
 
 struct DVDVideoAligner::FileContext {
   CFileItem* item;
-  const boost::shared_ptr<udf::IPartition>& partition;
+  udf::IPartition* partition;
   udf::IStructureTree* tree;
   udf::ISerialisationProgress* progress;
   int64_t blockSize;
@@ -64,7 +64,7 @@ DVDVideoAligner::DVDVideoAligner(int64_t layerLimit) : m_layerLimit(layerLimit) 
 DVDVideoAligner::~DVDVideoAligner() = default;
 
 udf::CFSStructureCompositeP* DVDVideoAligner::Align(
-    CFileItem* item, const boost::shared_ptr<udf::IPartition>& partition,
+    CFileItem* item, udf::IPartition* partition,
     udf::IStructureTree* tree, udf::ISerialisationProgress* progress, int64_t blockSize,
     std::wstring* log) {
   m_refusal.clear();

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,7 +36,7 @@ class DVDVideoAligner {
   // The padding to put directly before the item's data, already in the tree, or null. log
   // receives the item's lines of the alignment log (nothing for an item outside a sequence).
   udf::CFSStructureCompositeP* Align(CFileItem* item,
-                                     const boost::shared_ptr<udf::IPartition>& partition,
+                                     udf::IPartition* partition,
                                      udf::IStructureTree* tree,
                                      udf::ISerialisationProgress* progress, int64_t blockSize,
                                      std::wstring* log);

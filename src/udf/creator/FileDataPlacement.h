@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <memory>
 #include <string>
 
@@ -29,7 +28,7 @@ struct FileDataScope {
   IStructureTree* tree = nullptr;
   // "Data": the extents and their paddings are appended to it.
   CFSStructureCompositeP* data = nullptr;
-  boost::shared_ptr<IPartition> physicalPartition;
+  IPartition* physicalPartition = nullptr;
   // The walk's entries of the items with new data, ordered by item.
   const NewEntryList* newEntries = nullptr;
   // Receives one pair per extent, in placement order.

@@ -71,7 +71,7 @@ bool ImportItemExtents(CFileItem* item, CFSStructureFE* entry,
 }
 
 bool ImportExtents(const std::vector<std::pair<CFileItem*, CFSStructureFE*>>& pairs,
-                   const boost::shared_ptr<IPartition>& partition, int64_t baseSector,
+                   IPartition* partition, int64_t baseSector,
                    int64_t* lowest, int64_t* highest, int64_t blockSize, int64_t capacity) {
   std::vector<ImportedExtentRecord> records;
   for (const auto& [item, entry] : pairs) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,7 +32,7 @@ bool ImportItemExtents(CFileItem* item, CFSStructureFE* entry,
 // sectors a partition can address, raises lack of capacity (-4): the earlier session cannot lie
 // there, and taking it would stretch the partition past the medium.
 bool ImportExtents(const std::vector<std::pair<CFileItem*, CFSStructureFE*>>& pairs,
-                   const boost::shared_ptr<IPartition>& partition, int64_t baseSector,
+                   IPartition* partition, int64_t baseSector,
                    int64_t* lowest, int64_t* highest, int64_t blockSize, int64_t capacity);
 
 }  // namespace udf

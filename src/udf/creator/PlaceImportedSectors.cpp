@@ -16,7 +16,7 @@ constexpr int64_t kImportBaseSector = 0;
 }  // namespace
 
 bool PlaceImportedSectors(CreatorWalkContext& context,
-                          const boost::shared_ptr<PhysicalPartition>& partition,
+                          PhysicalPartition* partition,
                           GeneratorParameters& parameters, int64_t blockSize) {
   if (context.importedEntries.empty()) return true;
   const std::vector<std::pair<CFileItem*, CFSStructureFE*>> pairs(context.importedEntries.begin(),

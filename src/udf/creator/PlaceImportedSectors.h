@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 class GeneratorParameters;
@@ -13,7 +12,7 @@ struct CreatorWalkContext;
 // and stretches the physical partition over them so that their blocks can be named. False when
 // the recorded extents cannot be read; recorded data beyond the medium raises lack of capacity.
 bool PlaceImportedSectors(CreatorWalkContext& context,
-                          const boost::shared_ptr<PhysicalPartition>& partition,
+                          PhysicalPartition* partition,
                           GeneratorParameters& parameters, int64_t blockSize);
 
 }  // namespace udf

@@ -1,7 +1,6 @@
 #include "udf/creator/UDFCreator.h"
 
 #include <algorithm>
-#include <boost/make_shared.hpp>
 #include <functional>
 #include <ctime>
 #include <memory>
@@ -102,11 +101,12 @@ class UDFCreator {
  private:
   template <class Composite>
   Composite* NewRegion(const wchar_t* name);
-  CFSStructureCompositeP* NewPartitionRegion(const wchar_t* name,
-                                             const boost::shared_ptr<IPartition>& partition);
+  template <class Partition>
+  Partition* KeepPartition(std::unique_ptr<Partition> partition);
+  CFSStructureCompositeP* NewPartitionRegion(const wchar_t* name, IPartition* partition);
   CFSStructurePad* NewLoosePadding(IPaddingStrategy* strategy);
-  CFSStructureFE* NewSystemEntry(const boost::shared_ptr<IPartition>& partition, const char* name,
-                                 uint32_t fileType, uint32_t icbFlags, bool extendedAttributes);
+  CFSStructureFE* NewSystemEntry(IPartition* partition, const char* name, uint32_t fileType,
+                                 uint32_t icbFlags, bool extendedAttributes);
 
   void CreateRegions();
   bool CreatePhysicalPartition();
@@ -146,12 +146,13 @@ class UDFCreator {
 
   CFSStructurePad* m_partitionStartPadding = nullptr;
   CFSStructurePad* m_partitionEndPadding = nullptr;
-  boost::shared_ptr<PhysicalPartition> m_physicalPartition;
-  boost::shared_ptr<ExtentPartition> m_metadataPartition;
+  // Owned by the tree, as its structures outlive the creator.
+  PhysicalPartition* m_physicalPartition = nullptr;
+  ExtentPartition* m_metadataPartition = nullptr;
   CFSStructureVAT* m_vat = nullptr;
-  boost::shared_ptr<IPartition> m_virtualPartition;
-  boost::shared_ptr<IPartition> m_filePartition;
-  boost::shared_ptr<IPartition> m_entryPartition;
+  IPartition* m_virtualPartition = nullptr;
+  IPartition* m_filePartition = nullptr;
+  IPartition* m_entryPartition = nullptr;
   CFSStructureCompositeP* m_sparingSectionInPartition = nullptr;
   SparingTables m_sparingTables;
   CFSStructureCompositeP* m_lastPartitionPadding = nullptr;
@@ -233,8 +234,14 @@ Composite* UDFCreator::NewRegion(const wchar_t* name) {
   return new Composite(m_tree, name, m_serialisationProgress);
 }
 
-CFSStructureCompositeP* UDFCreator::NewPartitionRegion(
-    const wchar_t* name, const boost::shared_ptr<IPartition>& partition) {
+template <class Partition>
+Partition* UDFCreator::KeepPartition(std::unique_ptr<Partition> partition) {
+  Partition* kept = partition.get();
+  m_tree->KeepPartition(std::move(partition));
+  return kept;
+}
+
+CFSStructureCompositeP* UDFCreator::NewPartitionRegion(const wchar_t* name, IPartition* partition) {
   return new CFSStructureCompositeP(m_tree, name, partition, m_serialisationProgress);
 }
 
@@ -246,8 +253,8 @@ CFSStructurePad* UDFCreator::NewLoosePadding(IPaddingStrategy* strategy) {
   return pad;
 }
 
-CFSStructureFE* UDFCreator::NewSystemEntry(const boost::shared_ptr<IPartition>& partition,
-                                           const char* name, uint32_t fileType, uint32_t icbFlags,
+CFSStructureFE* UDFCreator::NewSystemEntry(IPartition* partition, const char* name,
+                                           uint32_t fileType, uint32_t icbFlags,
                                            bool extendedAttributes) {
   const CConstFileSystemNameBuffer nameBuffer(name);
   auto* entry = new CFSStructureFE(partition, &m_parameters.revisionFields, m_rules.extendedEntries,
@@ -279,8 +286,8 @@ bool UDFCreator::CreatePhysicalPartition() {
   }
   const IFSStructureUDF* end =
       spansMedium ? static_cast<IFSStructureUDF*>(m_result.trailer) : m_partitionEndPadding;
-  m_physicalPartition = boost::make_shared<PhysicalPartition>(0, m_partitionStartPadding, end, m_pm,
-                                                              m_blockSize);
+  m_physicalPartition = KeepPartition(
+      std::make_unique<PhysicalPartition>(0, m_partitionStartPadding, end, m_pm, m_blockSize));
   const int64_t sessionBlocks =
       m_parameters.totalCapacity - m_parameters.sessionStart.GetSector();
   if ((m_parameters.ljr || m_rules.isVirtual) &&
@@ -293,7 +300,8 @@ bool UDFCreator::CreatePhysicalPartition() {
 void UDFCreator::CreateVirtualPartition() {
   m_vat = NewVirtualAllocationTable(m_parameters, m_physicalPartition);
   m_tree->add(nullptr, m_vat, 0);
-  m_virtualPartition = NewVirtualPartition(m_physicalPartition, m_vat, m_pm, m_blockSize);
+  m_virtualPartition =
+      KeepPartition(NewVirtualPartition(m_physicalPartition, m_vat, m_pm, m_blockSize));
 }
 
 void UDFCreator::CreatePartitionRegions() {
@@ -316,8 +324,8 @@ void UDFCreator::FillSparingSection() {
 void UDFCreator::CreateMetadataPartition() {
   CFSStructurePad* endPadding = NewLoosePadding(
       new BoundaryDistPadding(m_result.metadata, m_rules.allocationUnitSize * m_blockSize));
-  m_metadataPartition = boost::make_shared<ExtentPartition>(1, m_result.metadata, endPadding, true,
-                                                            m_pm, m_blockSize);
+  m_metadataPartition = KeepPartition(std::make_unique<ExtentPartition>(
+      1, m_result.metadata, endPadding, true, m_pm, m_blockSize));
   m_metadataPadding = NewPartitionRegion(L"Meta Data Padding", m_metadataPartition);
   m_metadataPadding->Add(endPadding);
   m_metadataFileEntry = NewSystemEntry(m_physicalPartition, "Meta Data File", kMetadataFileType, 0,

@@ -5,10 +5,10 @@
 namespace udf {
 
 CFSStructureCompositeP::CFSStructureCompositeP(IStructureTree* tree, std::wstring name,
-                                               boost::shared_ptr<IPartition> partition,
+                                               IPartition* partition,
                                                ISerialisationProgress* progress)
     : CFSStructureCompositeT<CFSStructurePartitionMember>(tree, progress, std::move(name),
-                                                          std::move(partition)) {}
+                                                          partition) {}
 
 void CFSStructureCompositeP::Accept(IFSStructureVisitor& visitor) { visitor.VisitCompositeP(this); }
 

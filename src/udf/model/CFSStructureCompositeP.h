@@ -8,7 +8,7 @@ namespace udf {
 class CFSStructureCompositeP : public CFSStructureCompositeT<CFSStructurePartitionMember> {
  public:
   CFSStructureCompositeP(IStructureTree* tree, std::wstring name,
-                         boost::shared_ptr<IPartition> partition, ISerialisationProgress* progress);
+                         IPartition* partition, ISerialisationProgress* progress);
 
   void Accept(IFSStructureVisitor& visitor) override;
 };

@@ -10,7 +10,7 @@ constexpr uint8_t kParentCharacteristics = CFSStructureFID::kDirectory | CFSStru
 }
 
 CFSStructureDirectory::CFSStructureDirectory(IStructureTree* tree,
-                                             boost::shared_ptr<IPartition> partition,
+                                             IPartition* partition,
                                              const RevisionFields* revisionFields,
                                              uint32_t osClass, std::wstring name,
                                              FileIdentifierEntry parentEntry,
@@ -19,7 +19,7 @@ CFSStructureDirectory::CFSStructureDirectory(IStructureTree* tree,
       m_revisionFields(revisionFields),
       m_osClass(osClass) {
   const CConstFileSystemNameBuffer noName("");
-  Add(new CFSStructureFID(std::move(parentEntry), &noName, std::move(partition), m_revisionFields,
+  Add(new CFSStructureFID(std::move(parentEntry), &noName, partition, m_revisionFields,
                           kParentCharacteristics, static_cast<uint8_t>(m_osClass)));
 }
 

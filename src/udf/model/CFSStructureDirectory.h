@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +16,7 @@ namespace udf {
 class CFSStructureDirectory : public CFSStructureCompositeP {
  public:
   // The parent identifier, for parentEntry, is the first child. revisionFields is not owned.
-  CFSStructureDirectory(IStructureTree* tree, boost::shared_ptr<IPartition> partition,
+  CFSStructureDirectory(IStructureTree* tree, IPartition* partition,
                         const RevisionFields* revisionFields, uint32_t osClass, std::wstring name,
                         FileIdentifierEntry parentEntry, ISerialisationProgress* progress);
 

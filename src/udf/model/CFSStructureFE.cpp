@@ -25,13 +25,13 @@ constexpr uint64_t kReservedUniqueIds = 16;
 
 }  // namespace
 
-CFSStructureFE::CFSStructureFE(boost::shared_ptr<IPartition> partition,
+CFSStructureFE::CFSStructureFE(IPartition* partition,
                                const RevisionFields* revisionFields, bool extended,
                                bool withExtendedAttributes, uint32_t osClass, uint32_t fileType,
                                uint32_t icbFlags, const FileEntryTimes& times, uint64_t uniqueId,
                                uint8_t entryFlag, const CFileSystemNameBuffer* name,
                                bool makeWritable)
-    : CFSStructurePartitionMember(std::move(partition)),
+    : CFSStructurePartitionMember(partition),
       m_settings{revisionFields,
                  times,
                  static_cast<uint8_t>(osClass),
@@ -134,5 +134,9 @@ void CFSStructureFE::ReportDescriptorTooLong(int64_t length, int64_t blockSize,
        << L" bytes holds.";
   ERRAdd(CTextError(text.str().c_str(), kSourceFile, line, 0, nullptr, 1, kErrorIconResource));
 }
+
+// Every file has one of these, drawn from a pool in steps of 8 bytes: 8 bytes more are 8 MB
+// more at a million files.
+static_assert(sizeof(CFSStructureFE) <= 128);
 
 }  // namespace udf

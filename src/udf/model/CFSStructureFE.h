@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,7 +30,7 @@ class CFSStructureFE : public CFSStructurePartitionMember,
 
   // revisionFields is not owned and is read when the entry is written, since the next unique id
   // may still rise; the name is copied.
-  CFSStructureFE(boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
+  CFSStructureFE(IPartition* partition, const RevisionFields* revisionFields,
                  bool extended, bool withExtendedAttributes, uint32_t osClass, uint32_t fileType,
                  uint32_t icbFlags, const FileEntryTimes& times, uint64_t uniqueId,
                  uint8_t entryFlag, const CFileSystemNameBuffer* name, bool makeWritable);

@@ -141,10 +141,10 @@ const CFileSystemNameBuffer* SharedName(const FileIdentifierEntry& entry,
 
 CFSStructureFID::CFSStructureFID(FileIdentifierEntry entry,
                                  const CFileSystemNameBuffer* name,
-                                 boost::shared_ptr<IPartition> partition,
+                                 IPartition* partition,
                                  const RevisionFields* revisionFields, uint8_t characteristics,
                                  uint8_t osClass)
-    : CFSStructurePartitionMember(std::move(partition)),
+    : CFSStructurePartitionMember(partition),
       m_entry(std::move(entry)),
       m_name(SharedName(m_entry, name)),
       m_revisionFields(revisionFields),
@@ -266,5 +266,9 @@ int64_t CFSStructureFID::GetEndOfBlockExtra(const IPositionManager& pm, int64_t 
   const int64_t room = blockSize - (pm.GetPosition(this) + baseSize) % blockSize;
   return room < kTagSize ? kEndOfBlockImplementationUse : 0;
 }
+
+// Every file has one of these, drawn from a pool in steps of 8 bytes: 8 bytes more are 8 MB
+// more at a million files.
+static_assert(sizeof(CFSStructureFID) <= 56);
 
 }  // namespace udf

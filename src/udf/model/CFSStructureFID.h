@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 
@@ -41,7 +40,7 @@ class CFSStructureFID : public CFSStructurePartitionMember, public PooledObject 
   // Adds a link to the entry. A name equal to the one the new entry keeps is read from the entry,
   // which outlives its identifiers; any other name is copied. revisionFields is not owned.
   CFSStructureFID(FileIdentifierEntry entry, const CFileSystemNameBuffer* name,
-                  boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
+                  IPartition* partition, const RevisionFields* revisionFields,
                   uint8_t characteristics, uint8_t osClass);
   ~CFSStructureFID() override;
 

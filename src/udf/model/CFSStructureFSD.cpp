@@ -46,13 +46,13 @@ LongAllocationDescriptorRecord IcbOf(const CFSStructureFE& entry, const IPositio
 
 }  // namespace
 
-CFSStructureFSD::CFSStructureFSD(boost::shared_ptr<IPartition> partition,
+CFSStructureFSD::CFSStructureFSD(IPartition* partition,
                                  const RevisionFields* revisionFields,
                                  const CFSStructureFE* rootEntry,
                                  const CFSStructureFE* streamDirectoryEntry,
                                  const std::tm& recordingTime, const CFileSystemNameBuffer* volumeId,
                                  bool allowUnicodeLabels)
-    : CFSStructurePartitionMember(L"File Set Descriptor", std::move(partition)),
+    : CFSStructurePartitionMember(L"File Set Descriptor", partition),
       m_revisionFields(revisionFields),
       m_rootEntry(rootEntry),
       m_streamDirectoryEntry(streamDirectoryEntry),

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <ctime>
 
 #include "udf/model/CFSStructurePartitionMember.h"
@@ -19,7 +18,7 @@ class CFSStructureFSD : public CFSStructurePartitionMember {
  public:
   // Nothing is owned; streamDirectoryEntry may be null before revision 2.00. recordingTime is a
   // local broken-down time.
-  CFSStructureFSD(boost::shared_ptr<IPartition> partition, const RevisionFields* revisionFields,
+  CFSStructureFSD(IPartition* partition, const RevisionFields* revisionFields,
                   const CFSStructureFE* rootEntry, const CFSStructureFE* streamDirectoryEntry,
                   const std::tm& recordingTime, const CFileSystemNameBuffer* volumeId,
                   bool allowUnicodeLabels);

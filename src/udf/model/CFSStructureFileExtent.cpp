@@ -13,11 +13,11 @@ std::wstring NameOf(const IFileDataSource* source) {
 
 }  // namespace
 
-CFSStructureFileExtent::CFSStructureFileExtent(boost::shared_ptr<IPartition> partition,
+CFSStructureFileExtent::CFSStructureFileExtent(IPartition* partition,
                                                std::unique_ptr<IFileDataSource> source,
                                                IFileEntryExtents* fileEntry, int extentType,
                                                const IFSStructureUDF* after)
-    : CFSStructurePartitionMember(std::move(partition)),
+    : CFSStructurePartitionMember(partition),
       m_extentType(extentType),
       m_source(std::move(source)),
       m_fileEntry(fileEntry) {
@@ -67,5 +67,9 @@ void CFSStructureFileExtent::SetDataSource(std::unique_ptr<IFileDataSource> sour
   if (!HasStoredName()) StoreName(NameOf(m_source.get()));
   m_source = std::move(source);
 }
+
+// Every file has one of these, drawn from a pool in steps of 8 bytes: 8 bytes more are 8 MB
+// more at a million files.
+static_assert(sizeof(CFSStructureFileExtent) <= 48);
 
 }  // namespace udf

@@ -18,7 +18,7 @@ class CFSStructureFileExtent : public CFSStructurePartitionMember,
  public:
   // Named after the source. With a file entry, the extent is listed in it behind the extent of
   // after (at the end when after is null or not listed).
-  CFSStructureFileExtent(boost::shared_ptr<IPartition> partition,
+  CFSStructureFileExtent(IPartition* partition,
                          std::unique_ptr<IFileDataSource> source, IFileEntryExtents* fileEntry,
                          int extentType, const IFSStructureUDF* after);
 

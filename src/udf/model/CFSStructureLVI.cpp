@@ -64,7 +64,7 @@ uint16_t RevisionField(UdfRevision revision) { return static_cast<uint16_t>(revi
 CFSStructureLVI::CFSStructureLVI(const RevisionFields* revisionFields, uint32_t accessType,
                                  bool usesMetadataPartition, const CPortableTime& recordingTime,
                                  uint32_t osClass, const IFSStructureUDF* metadataPartition,
-                                 boost::shared_ptr<IPartition> partition,
+                                 IPartition* partition,
                                  const CFSStructureSpaceBitmap* spaceBitmap,
                                  const CFSStructureSpaceBitmap* metadataSpaceBitmap)
     : CFSStructureUDF(L"Logical Volume Integrity Extent"),
@@ -74,7 +74,7 @@ CFSStructureLVI::CFSStructureLVI(const RevisionFields* revisionFields, uint32_t 
       m_recordingTime(recordingTime),
       m_osClass(osClass),
       m_metadataPartition(metadataPartition),
-      m_partition(std::move(partition)),
+      m_partition(partition),
       m_spaceBitmap(spaceBitmap),
       m_metadataSpaceBitmap(metadataSpaceBitmap) {}
 

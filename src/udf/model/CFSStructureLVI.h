@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 #include "portable/CPortableTime.h"
@@ -25,7 +24,7 @@ class CFSStructureLVI : public CFSStructureUDF {
   // may be null.
   CFSStructureLVI(const RevisionFields* revisionFields, uint32_t accessType,
                   bool usesMetadataPartition, const CPortableTime& recordingTime, uint32_t osClass,
-                  const IFSStructureUDF* metadataPartition, boost::shared_ptr<IPartition> partition,
+                  const IFSStructureUDF* metadataPartition, IPartition* partition,
                   const CFSStructureSpaceBitmap* spaceBitmap,
                   const CFSStructureSpaceBitmap* metadataSpaceBitmap);
 
@@ -51,7 +50,7 @@ class CFSStructureLVI : public CFSStructureUDF {
   CPortableTime m_recordingTime;
   uint32_t m_osClass;
   const IFSStructureUDF* m_metadataPartition;
-  boost::shared_ptr<IPartition> m_partition;
+  IPartition* m_partition;
   const CFSStructureSpaceBitmap* m_spaceBitmap;
   const CFSStructureSpaceBitmap* m_metadataSpaceBitmap;
   uint64_t m_uniqueIdCount = 0;

@@ -2,11 +2,10 @@
 
 namespace udf {
 
-CFSStructurePartitionMember::CFSStructurePartitionMember(std::wstring name,
-                                                         boost::shared_ptr<IPartition> partition)
-    : CFSStructureUDF(std::move(name)), m_partition(std::move(partition)) {}
+CFSStructurePartitionMember::CFSStructurePartitionMember(std::wstring name, IPartition* partition)
+    : CFSStructureUDF(std::move(name)), m_partition(partition) {}
 
-CFSStructurePartitionMember::CFSStructurePartitionMember(boost::shared_ptr<IPartition> partition)
-    : m_partition(std::move(partition)) {}
+CFSStructurePartitionMember::CFSStructurePartitionMember(IPartition* partition)
+    : m_partition(partition) {}
 
 }  // namespace udf

@@ -36,11 +36,11 @@ class SizingScope {
 
 }  // namespace
 
-CFSStructureSpaceBitmap::CFSStructureSpaceBitmap(boost::shared_ptr<IPartition> mappedPartition,
+CFSStructureSpaceBitmap::CFSStructureSpaceBitmap(IPartition* mappedPartition,
                                                  UdfRevision revision,
-                                                 boost::shared_ptr<IPartition> ownPartition)
-    : CFSStructurePartitionMember(L"Space Bitmap", std::move(ownPartition)),
-      m_mappedPartition(std::move(mappedPartition)),
+                                                 IPartition* ownPartition)
+    : CFSStructurePartitionMember(L"Space Bitmap", ownPartition),
+      m_mappedPartition(mappedPartition),
       m_revision(revision) {}
 
 void CFSStructureSpaceBitmap::AddFreeStructure(const IFSStructureUDF* structure) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,8 +16,8 @@ class CFSStructureSpaceBitmap : public CFSStructurePartitionMember {
  public:
   // mappedPartition: the partition whose blocks the bitmap describes; ownPartition: the one the
   // bitmap lies in, which its tag location counts in.
-  CFSStructureSpaceBitmap(boost::shared_ptr<IPartition> mappedPartition, UdfRevision revision,
-                          boost::shared_ptr<IPartition> ownPartition);
+  CFSStructureSpaceBitmap(IPartition* mappedPartition, UdfRevision revision,
+                          IPartition* ownPartition);
 
   // The structure is not owned. Only the whole blocks it covers inside the mapped partition
   // become free.
@@ -47,7 +46,7 @@ class CFSStructureSpaceBitmap : public CFSStructurePartitionMember {
   // The mapped partition's length with this bitmap at its cached size.
   int64_t MeasurePartition(const IPositionManager& pm) const;
 
-  boost::shared_ptr<IPartition> m_mappedPartition;
+  IPartition* m_mappedPartition;
   std::vector<const IFSStructureUDF*> m_freeStructures;
   UdfRevision m_revision;
   mutable bool m_sizing = false;

@@ -31,8 +31,8 @@ uint32_t Low32(uint64_t count) { return static_cast<uint32_t>(count); }
 
 CFSStructureVAT::CFSStructureVAT(const RevisionFields* revisionFields, uint32_t osClass,
                                  const CFileSystemNameBuffer* volumeId, bool allowUnicodeLabels,
-                                 boost::shared_ptr<IPartition> physicalPartition)
-    : CFSStructurePartitionMember(L"Virtual Allocation Table", std::move(physicalPartition)),
+                                 IPartition* physicalPartition)
+    : CFSStructurePartitionMember(L"Virtual Allocation Table", physicalPartition),
       m_revisionFields(revisionFields),
       m_osClass(osClass),
       m_volumeId(volumeId),

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -26,7 +25,7 @@ class CFSStructureVAT : public CFSStructurePartitionMember, public IVirtualAlloc
   // Nothing is owned; the revision fields and the volume identifier are read when written.
   CFSStructureVAT(const RevisionFields* revisionFields, uint32_t osClass,
                   const CFileSystemNameBuffer* volumeId, bool allowUnicodeLabels,
-                  boost::shared_ptr<IPartition> physicalPartition);
+                  IPartition* physicalPartition);
   ~CFSStructureVAT() override;
 
   // The structures that get virtual blocks, in the order they get them; not owned.

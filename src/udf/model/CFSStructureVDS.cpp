@@ -83,7 +83,7 @@ CFSStructureVDS::CFSStructureVDS(const RevisionFields* revisionFields, const Rul
                                  const CPortableTime& recordingTime, uint32_t osClass,
                                  const CFileSystemNameBuffer* volumeIdentifier,
                                  const References& references,
-                                 boost::shared_ptr<IPartition> partition, bool duplicateMetadata)
+                                 IPartition* partition, bool duplicateMetadata)
     : CFSStructureUDF(L"Volume Descriptor Sequence"),
       m_revisionFields(revisionFields),
       m_rules(rules),
@@ -91,7 +91,7 @@ CFSStructureVDS::CFSStructureVDS(const RevisionFields* revisionFields, const Rul
       m_osClass(osClass),
       m_volumeIdentifier(volumeIdentifier),
       m_references(references),
-      m_partition(std::move(partition)),
+      m_partition(partition),
       m_duplicateMetadata(duplicateMetadata) {
   RequireSoundLayout();
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 
 #include "portable/CPortableTime.h"
@@ -64,7 +63,7 @@ class CFSStructureVDS : public CFSStructureUDF {
   CFSStructureVDS(const RevisionFields* revisionFields, const Rules& rules,
                   const CPortableTime& recordingTime, uint32_t osClass,
                   const CFileSystemNameBuffer* volumeIdentifier, const References& references,
-                  boost::shared_ptr<IPartition> partition, bool duplicateMetadata);
+                  IPartition* partition, bool duplicateMetadata);
 
   int64_t GetSize(const IPositionManager& pm, int64_t blockSize) const override;
   // False without an error when a structure the rules need (space bitmap, sparing tables,
@@ -103,7 +102,7 @@ class CFSStructureVDS : public CFSStructureUDF {
   uint32_t m_osClass;
   const CFileSystemNameBuffer* m_volumeIdentifier;
   References m_references;
-  boost::shared_ptr<IPartition> m_partition;
+  IPartition* m_partition;
   bool m_duplicateMetadata;
 };
 

@@ -4,9 +4,9 @@
 
 namespace udf {
 
-CImportedExtent::CImportedExtent(boost::shared_ptr<IPartition> partition, int64_t startSector,
+CImportedExtent::CImportedExtent(IPartition* partition, int64_t startSector,
                                  int64_t length, int type)
-    : m_partition(std::move(partition)), m_type(type), m_startSector(startSector), m_length(length) {}
+    : m_partition(partition), m_type(type), m_startSector(startSector), m_length(length) {}
 
 void CImportedExtent::GetBlockAddress(BlockAddress& address, const IPositionManager&,
                                       int64_t) const {

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 
 #include "udf/model/IExtent.h"
 
@@ -11,7 +10,7 @@ class IPartition;
 // again. No structure of this layout holds it.
 class CImportedExtent : public IExtent {
  public:
-  CImportedExtent(boost::shared_ptr<IPartition> partition, int64_t startSector, int64_t length,
+  CImportedExtent(IPartition* partition, int64_t startSector, int64_t length,
                   int type);
 
   int64_t GetLength(const IPositionManager&, int64_t) const override { return m_length; }
@@ -23,7 +22,7 @@ class CImportedExtent : public IExtent {
   IFSStructureUDF* GetStructure() const override { return nullptr; }
 
  private:
-  boost::shared_ptr<IPartition> m_partition;
+  IPartition* m_partition;
   int m_type;
   int64_t m_startSector;
   int64_t m_length;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "udf/model/CStructureIterator.h"
+#include "udf/partitions/IPartition.h"
 
 namespace udf {
 
@@ -284,6 +285,10 @@ IStructureIterator* CStructureTree::GetChildren(const IFSStructureUDF* parent) c
 }
 
 bool CStructureTree::Check() const { return true; }
+
+void CStructureTree::KeepPartition(std::unique_ptr<IPartition> partition) {
+  if (partition) m_partitions.push_back(std::move(partition));
+}
 
 // ---- look-up by position ------------------------------------------------------------------
 

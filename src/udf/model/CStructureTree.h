@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,7 @@ class CStructureTree : public IPositionManager, public IStructureTree {
                                   const IFSStructureUDF* structure) const override;
   IStructureIterator* GetChildren(const IFSStructureUDF* parent) const override;
   bool Check() const override;
+  void KeepPartition(std::unique_ptr<IPartition> partition) override;
 
  private:
   using Node = StructureTreeNode;
@@ -93,6 +95,8 @@ class CStructureTree : public IPositionManager, public IStructureTree {
   Slot ChildAtBySearch(Slot parent, int64_t relative) const;
   Slot SearchCovering(Slot first, int64_t position) const;
 
+  // Destroyed only after the destructor has deleted the structures that name them.
+  std::vector<std::unique_ptr<IPartition>> m_partitions;
   // Nodes by structure id; ascending ids are the order the structures were created in. It
   // holds the root too.
   StructureNodeIndex m_index;

@@ -26,8 +26,8 @@ uint64_t Le64(const uint8_t* bytes) {
 }  // namespace
 
 FEProxyImported::FEProxyImported(IVexaFSExtUDFFileEntry* recorded,
-                                 boost::shared_ptr<IPartition> partition, bool hidden)
-    : m_recorded(recorded), m_partition(std::move(partition)), m_hidden(hidden) {}
+                                 IPartition* partition, bool hidden)
+    : m_recorded(recorded), m_partition(partition), m_hidden(hidden) {}
 
 void FEProxyImported::GetLocation(BlockAddress& address, const IPositionManager&,
                                   int64_t) const {

@@ -1,5 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
 
 #include "udf/model/IFEProxy.h"
 
@@ -16,7 +15,7 @@ class FEProxyImported : public IFEProxy {
   static constexpr uint64_t kFallbackUniqueId = 16;
 
   // The recorded entry is not owned.
-  FEProxyImported(IVexaFSExtUDFFileEntry* recorded, boost::shared_ptr<IPartition> partition,
+  FEProxyImported(IVexaFSExtUDFFileEntry* recorded, IPartition* partition,
                   bool hidden);
 
   // Throws std::invalid_argument when the recorded sector lies outside the partition.
@@ -30,7 +29,7 @@ class FEProxyImported : public IFEProxy {
 
  private:
   IVexaFSExtUDFFileEntry* m_recorded;
-  boost::shared_ptr<IPartition> m_partition;
+  IPartition* m_partition;
   bool m_hidden;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 namespace udf {
 
 class IFSStructureUDF;
+class IPartition;
 class IStructureIterator;
 
 // Builds the tree of an image's structures. A null parent means the top level, where the
@@ -28,6 +30,9 @@ class IStructureTree {
                                           const IFSStructureUDF* structure) const = 0;
   virtual IStructureIterator* GetChildren(const IFSStructureUDF* parent) const = 0;
   virtual bool Check() const = 0;
+  // Structures name their partition without owning it, so the tree owns the partitions its
+  // structures lie in and deletes them after the last structure.
+  virtual void KeepPartition(std::unique_ptr<IPartition> partition) = 0;
 };
 
 }  // namespace udf

@@ -7,11 +7,11 @@
 
 namespace udf {
 
-VirtualPartition::VirtualPartition(uint32_t number, boost::shared_ptr<IPartition> physicalPartition,
+VirtualPartition::VirtualPartition(uint32_t number, const IPartition* physicalPartition,
                                    const IVirtualAllocationTable* table,
                                    const IPositionManager* positionManager, int64_t blockSize)
     : PartitionImpl(number, positionManager, blockSize),
-      m_physicalPartition(std::move(physicalPartition)),
+      m_physicalPartition(physicalPartition),
       m_table(table) {}
 
 bool VirtualPartition::ContainsSector(const SectorAddress& sector) const {

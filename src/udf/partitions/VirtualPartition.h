@@ -1,6 +1,4 @@
 #pragma once
-#include <boost/shared_ptr.hpp>
-
 #include "udf/partitions/PartitionImpl.h"
 
 namespace udf {
@@ -11,8 +9,8 @@ class IVirtualAllocationTable;
 // block of the physical partition that holds the data.
 class VirtualPartition : public PartitionImpl {
  public:
-  // The table and the position manager are not owned; the physical partition is shared.
-  VirtualPartition(uint32_t number, boost::shared_ptr<IPartition> physicalPartition,
+  // None of the three is owned.
+  VirtualPartition(uint32_t number, const IPartition* physicalPartition,
                    const IVirtualAllocationTable* table, const IPositionManager* positionManager,
                    int64_t blockSize);
 
@@ -24,7 +22,7 @@ class VirtualPartition : public PartitionImpl {
   int64_t GetLength() const override;
 
  private:
-  boost::shared_ptr<IPartition> m_physicalPartition;
+  const IPartition* m_physicalPartition;
   const IVirtualAllocationTable* m_table;
 };
 

@@ -56,7 +56,7 @@ class BridgeFixation : public ::testing::Test {
   ~BridgeFixation() override { ERRMyList()->RemoveAll(); }
 
   bool Fixate() {
-    CFixateSectors fixation({}, &m_parameters, &m_tree, m_partition, nullptr, m_bridge);
+    CFixateSectors fixation({}, &m_parameters, &m_tree, m_partition.get(), nullptr, m_bridge);
     return fixation.Fixate();
   }
 

@@ -42,18 +42,18 @@ class Fixation : public testing::Test {
   udf::CFSStructureFE* NewEntry() {
     const CConstFileSystemNameBuffer name("FILE");
     auto* entry = new udf::CFSStructureFE(
-        partition, &parameters.revisionFields, true, false, 5, 5, 1,
+        partition.get(), &parameters.revisionFields, true, false, 5, 5, 1,
         udf::FileEntryTimes::AllAt(CPortableTime(2020, 1, 1, 0, 0, 0, -1)), 16, 0, &name, false);
     tree.add(nullptr, entry, (400 + m_entries++) * kBlock);
     return entry;
   }
   void AddData(udf::CFSStructureFE* entry, int64_t sector, int64_t length) {
     auto* extent = new udf::CFSStructureFileExtent(
-        partition, std::make_unique<udf::CDummyDataSource>(length), entry, 0, nullptr);
+        partition.get(), std::make_unique<udf::CDummyDataSource>(length), entry, 0, nullptr);
     tree.add(nullptr, extent, sector * kBlock);
   }
   bool Fixate(FixationPairs pairs) {
-    CFixateSectors fixation(std::move(pairs), &parameters, &tree, partition);
+    CFixateSectors fixation(std::move(pairs), &parameters, &tree, partition.get());
     return fixation.Fixate();
   }
 

@@ -54,7 +54,7 @@ struct AlignerRun {
     Aligned result;
     result.log = L"(untouched)";
     udf::CFSStructureCompositeP* composite =
-        aligner.Align(items.back().get(), partition, &tree, &progress, kBlock, &result.log);
+        aligner.Align(items.back().get(), partition.get(), &tree, &progress, kBlock, &result.log);
     result.composite = composite != nullptr;
     if (composite) result.padBlocks = tree.GetSize(composite) / kBlock;
     result.refusal = aligner.Refusal();

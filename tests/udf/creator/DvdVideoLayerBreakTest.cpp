@@ -49,8 +49,8 @@ struct LayerBreakRun {
     IfoItem manager(L"VIDEO_TS.IFO", dvdifo::Manager(9, 1, 2, {{1, 10}}));
     IfoItem titleSet(L"VTS_01_0.IFO", dvdifo::TitleSet(2000, 1, 4, 6, {cells}));
     std::wstring log;
-    aligner.Align(&manager, partition, &tree, &progress, kBlock, &log);
-    aligner.Align(&titleSet, partition, &tree, &progress, kBlock, &log);
+    aligner.Align(&manager, partition.get(), &tree, &progress, kBlock, &log);
+    aligner.Align(&titleSet, partition.get(), &tree, &progress, kBlock, &log);
     fileSystem = new udf::CFSStructureComposite(&tree, L"UDF File System", &progress);
     fileSystem->Add(new SizedStructure(100 * kBlock, L"Before"));
     fileSystem->Add(aligner.FirstPadding());

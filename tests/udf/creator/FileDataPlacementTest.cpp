@@ -53,11 +53,11 @@ struct DataPlacement {
     auto* start = new SizedStructure(0, L"Start");
     tree.add(nullptr, start, 100 * kBlock);
     partition = boost::make_shared<udf::PhysicalPartition>(0, start, nullptr, &tree, kBlock);
-    data = new udf::CFSStructureCompositeP(&tree, L"Data", partition, &progress);
+    data = new udf::CFSStructureCompositeP(&tree, L"Data", partition.get(), &progress);
     tree.reparent(nullptr, data, 100 * kBlock);
     scope.tree = &tree;
     scope.data = data;
-    scope.physicalPartition = partition;
+    scope.physicalPartition = partition.get();
     scope.newEntries = &entries;
     scope.extents = &extents;
     scope.parameters = &parameters;
@@ -72,7 +72,7 @@ struct DataPlacement {
     CompilationTestItem* item = items.back().get();
     if (withEntry) {
       const CConstFileSystemNameBuffer entryName("entry");
-      auto* entry = new udf::CFSStructureFE(partition, &parameters.revisionFields, false, false, 0,
+      auto* entry = new udf::CFSStructureFE(partition.get(), &parameters.revisionFields, false, false, 0,
                                             fileType, 1, udf::FileEntryTimes::AllAt(CPortableTime(0)),
                                             16, 0, &entryName, false);
       tree.add(nullptr, entry, 0);

@@ -35,7 +35,7 @@ class ImportedExtents : public testing::Test {
   udf::CFSStructureFE* NewEntry() {
     const CConstFileSystemNameBuffer name("FILE");
     entries.push_back(std::make_unique<udf::CFSStructureFE>(
-        partition, &fields, false, false, 0, 5, 1,
+        partition.get(), &fields, false, false, 0, 5, 1,
         udf::FileEntryTimes::AllAt(CPortableTime(2020, 1, 1, 0, 0, 0, -1)), 16, 0, &name, false));
     return entries.back().get();
   }
@@ -48,7 +48,7 @@ class ImportedExtents : public testing::Test {
   }
   bool Import(const std::vector<std::pair<CFileItem*, udf::CFSStructureFE*>>& pairs,
               int64_t capacity = -1) {
-    return udf::ImportExtents(pairs, partition, 0, &lowest, &highest, kBlock, capacity);
+    return udf::ImportExtents(pairs, partition.get(), 0, &lowest, &highest, kBlock, capacity);
   }
 
   udf::CStructureTree tree{kBlock};

@@ -51,13 +51,13 @@ class DataRegion {
     auto* start = new udf::CFSStructurePad(new udf::FixedPadding(0));
     tree.add(nullptr, start, 0);
     partition = boost::make_shared<udf::PhysicalPartition>(0, start, start, &tree, kBlock);
-    result.data = new udf::CFSStructureCompositeP(&tree, L"Data", partition, &progress);
+    result.data = new udf::CFSStructureCompositeP(&tree, L"Data", partition.get(), &progress);
     tree.reparent(nullptr, result.data, startBlock * kBlock);
   }
 
   void AddFile(DataItem& item) {
     auto* extent = new udf::CFSStructureFileExtent(
-        partition, std::make_unique<udf::CDummyDataSource>(item.size), nullptr, 0, nullptr);
+        partition.get(), std::make_unique<udf::CDummyDataSource>(item.size), nullptr, 0, nullptr);
     result.data->Add(extent);
     result.fileExtents.emplace_back(&item, extent);
     result.data->Add(new udf::CFSStructurePad(new udf::BoundaryPadding(kBlock, 0)));

@@ -53,9 +53,9 @@ struct Volume {
     tree.add(nullptr, start, kPartitionStart * kBlock);
     tree.add(nullptr, end, (kPartitionStart + 500) * kBlock);
     partition = boost::make_shared<udf::PhysicalPartition>(0, start, end, &tree, kBlock);
-    fileSet = InPartition(new FixedMember(kBlock, partition), 0);
+    fileSet = InPartition(new FixedMember(kBlock, partition.get()), 0);
     integrity = new udf::CFSStructureLVI(&parameters.revisionFields, rules.accessType, false,
-                                         parameters.preparationTime, 0, nullptr, partition,
+                                         parameters.preparationTime, 0, nullptr, partition.get(),
                                          nullptr, nullptr);
     tree.add(nullptr, integrity, 0);
     volumeStructure = new CFSStructureComposite(&tree, L"Volume Structure", &progress);
@@ -65,9 +65,9 @@ struct Volume {
     references.fileSet = fileSet;
     if (rules.metadataPartition) {
       references.metadataFile = references.metadataPartition = references.metadataMirrorFile =
-          InPartition(new FixedMember(kBlock, partition), 1);
+          InPartition(new FixedMember(kBlock, partition.get()), 1);
     }
-    built = udf::BuildVolumeStructure(&tree, volumeStructure, references, partition, integrity,
+    built = udf::BuildVolumeStructure(&tree, volumeStructure, references, partition.get(), integrity,
                                       parameters, rules, &progress, &parts);
     trailer = new CFSStructureComposite(&tree, L"Trailer", &progress);
     tree.reparent(nullptr, trailer, kTrailerBlock * kBlock);
@@ -243,13 +243,13 @@ TEST_P(VirtualTrailerLayout, EndsWithCopiesOfTheTablesEntry) {
   volume.parameters.revisionFields.partitionType = udf::kPartitionVirtual;
   volume.rules = udf::DeriveCreatorLayoutRules(volume.parameters);
   auto* vat = new udf::CFSStructureVAT(&volume.parameters.revisionFields, 0, nullptr, false,
-                                       volume.partition);
+                                       volume.partition.get());
   volume.tree.add(nullptr, vat, 0);
   vat->SetMappedStructures({volume.fileSet}, 1, 0);
   auto* trailer = new CFSStructureComposite(&volume.tree, L"Trailer", &volume.progress);
   volume.tree.reparent(nullptr, trailer, (kPartitionStart + 100) * kBlock);
   auto* lastEccBlock = new CFSStructureComposite(&volume.tree, L"Trailer (last ECC block)", &volume.progress);
-  const udf::VirtualTrailer virtualTrailer{vat, volume.partition, 77};
+  const udf::VirtualTrailer virtualTrailer{vat, volume.partition.get(), 77};
   udf::BuildTrailer(trailer, lastEccBlock, volume.parameters, volume.rules, volume.parts.mainSequence,
                     volume.parts.reserveSequence, nullptr, &virtualTrailer);
 

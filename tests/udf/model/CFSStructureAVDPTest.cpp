@@ -19,7 +19,7 @@ struct AnchoredVolume : VolumeLayout {
     anchor = Place(new udf::CFSStructureAVDP(&this->fields, main, reserve), anchorBlock);
   }
   udf::CFSStructureVDS* MakeSequence() {
-    return new udf::CFSStructureVDS(&fields, {}, CPortableTime(0), 0, &name, References(), partition, false);
+    return new udf::CFSStructureVDS(&fields, {}, CPortableTime(0), 0, &name, References(), partition.get(), false);
   }
 
   udf::RevisionFields fields;

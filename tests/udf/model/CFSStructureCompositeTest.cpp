@@ -169,8 +169,8 @@ TEST_F(Composites, InsertBeforeLinksInFrontOfTheIteratorsStructure) {
 
 TEST_F(Composites, EachKindOfCompositeShowsItselfToTheVisitorAsItsKind) {
   auto partition = boost::make_shared<CarriedPartition>();
-  auto* members = new udf::CFSStructureCompositeP(&tree, L"Members", partition, &progress);
-  EXPECT_EQ(members->GetPartition(), partition);
+  auto* members = new udf::CFSStructureCompositeP(&tree, L"Members", partition.get(), &progress);
+  EXPECT_EQ(members->GetPartition(), partition.get());
   members->Add(new SizedStructure(4));
   auto* tail = members->SplitAt(0, tree, kBlock);
   auto* plain = volume->SplitAt(0, tree, kBlock);

@@ -66,13 +66,13 @@ std::vector<Listed> List(const std::vector<unsigned char>& bytes) {
 class DirectoryStructure : public ::testing::Test {
  protected:
   CFSStructureFE* NewEntry(int64_t block, uint32_t fileType, uint32_t icbFlags, uint8_t hidden) {
-    auto* entry = new CFSStructureFE(partition, &fields, true, false, kOsClass, fileType, icbFlags,
+    auto* entry = new CFSStructureFE(partition.get(), &fields, true, false, kOsClass, fileType, icbFlags,
                                      udf::FileEntryTimes{}, 20, hidden, nullptr, false);
     tree.add(nullptr, entry, (kPartitionStart + block) * kBlock);
     return entry;
   }
   CFSStructureDirectory* NewDirectory(CFSStructureFE* parent, int64_t block) {
-    auto* directory = new CFSStructureDirectory(&tree, partition, &fields, kOsClass, L"Directory",
+    auto* directory = new CFSStructureDirectory(&tree, partition.get(), &fields, kOsClass, L"Directory",
                                                 std::make_unique<udf::FEProxyNew>(parent),
                                                 &progress);
     tree.reparent(nullptr, directory, (kPartitionStart + block) * kBlock);

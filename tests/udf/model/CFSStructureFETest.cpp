@@ -128,7 +128,7 @@ class FileEntryStructure : public ::testing::Test {
   CFSStructureFE* NewEntry(const EntrySetup& setup) {
     m_fields = setup.fields;
     const CConstFileSystemNameBuffer name(kName, sizeof kName, 1);
-    auto* entry = new CFSStructureFE(partition, &m_fields, setup.extended,
+    auto* entry = new CFSStructureFE(partition.get(), &m_fields, setup.extended,
                                      setup.withExtendedAttributes, kOsClass, setup.fileType,
                                      setup.icbFlags, setup.times, setup.uniqueId, setup.entryFlag,
                                      &name, setup.makeWritable);
@@ -138,7 +138,7 @@ class FileEntryStructure : public ::testing::Test {
   udf::CFSStructureFileExtent* AddExtent(CFSStructureFE* entry, int64_t length, int64_t block,
                                          int type = 0) {
     auto* extent = new udf::CFSStructureFileExtent(
-        partition, std::make_unique<udf::CDummyDataSource>(length), entry, type, nullptr);
+        partition.get(), std::make_unique<udf::CDummyDataSource>(length), entry, type, nullptr);
     tree.add(nullptr, extent, (kPartitionStart + block) * kBlock);
     return extent;
   }
@@ -369,13 +369,13 @@ TEST_F(FileEntryStructure, KeepsItsExtentsInTheOrderTheyAreInserted) {
   udf::CFSStructureFileExtent* first = AddExtent(entry, 2048, 20);
   udf::CFSStructureFileExtent* last = AddExtent(entry, 2048, 30);
   auto* middle = new udf::CFSStructureFileExtent(
-      partition, std::make_unique<udf::CDummyDataSource>(100), entry, 1, first);
+      partition.get(), std::make_unique<udf::CDummyDataSource>(100), entry, 1, first);
   tree.add(nullptr, middle, (kPartitionStart + 25) * kBlock);
   auto* unlisted = new udf::CFSStructureFileExtent(
-      partition, std::make_unique<udf::CDummyDataSource>(10), nullptr, 0, nullptr);
+      partition.get(), std::make_unique<udf::CDummyDataSource>(10), nullptr, 0, nullptr);
   tree.add(nullptr, unlisted, (kPartitionStart + 40) * kBlock);
   auto* tail = new udf::CFSStructureFileExtent(
-      partition, std::make_unique<udf::CDummyDataSource>(10), entry, 0, unlisted);
+      partition.get(), std::make_unique<udf::CDummyDataSource>(10), entry, 0, unlisted);
   tree.add(nullptr, tail, (kPartitionStart + 41) * kBlock);
 
   std::vector<udf::IFSStructureUDF*> order;

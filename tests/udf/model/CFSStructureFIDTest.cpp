@@ -95,7 +95,7 @@ class FileIdentifierStructure : public ::testing::Test {
   void TearDown() override { ERRMyList()->RemoveAll(); }
 
   CFSStructureFID* NewIdentifier(const CFileSystemNameBuffer* name, uint8_t characteristics = 0) {
-    return new CFSStructureFID(std::make_unique<TestProxy>(links), name, partition, &fields,
+    return new CFSStructureFID(std::make_unique<TestProxy>(links), name, partition.get(), &fields,
                                characteristics, kOsClass);
   }
   // Alone at the start of its own block.
@@ -147,13 +147,13 @@ TEST_F(FileIdentifierStructure, KeepsItsNameWhetherOrNotTheEntryHoldsTheSame) {
     std::vector<unsigned char> entryBytes = BigEndian(one.entryName);
     const CConstFileSystemNameBuffer entryName(entryBytes.data(),
                                                static_cast<uint32_t>(entryBytes.size()), 1);
-    auto* entry = new udf::CFSStructureFE(partition, &fields, false, false, kOsClass, 5, 0,
+    auto* entry = new udf::CFSStructureFE(partition.get(), &fields, false, false, kOsClass, 5, 0,
                                           udf::FileEntryTimes{}, 20, 0, &entryName, false);
     tree.add(nullptr, entry, (kPartitionStart + m_nextBlock++) * kBlock);
     std::vector<unsigned char> name = BigEndian(one.identifierName);
     const CConstFileSystemNameBuffer buffer(name.data(), static_cast<uint32_t>(name.size()), 1);
     auto* identifier = new CFSStructureFID(std::make_unique<udf::FEProxyNew>(entry), &buffer,
-                                           partition, &fields, 0, kOsClass);
+                                           partition.get(), &fields, 0, kOsClass);
     tree.add(nullptr, identifier, (kPartitionStart + m_nextBlock++) * kBlock);
     std::fill(name.begin(), name.end(), 0);
     std::fill(entryBytes.begin(), entryBytes.end(), 0);
@@ -295,11 +295,11 @@ TEST_F(FileIdentifierStructure, KeepsTheNextTagFromCrossingABlockBoundary) {
   for (int64_t lead = 1900; lead <= 2048; lead += 4) {
     SCOPED_TRACE(lead);
     udf::CStructureTree runTree(kBlock);
-    auto* run = new udf::CFSStructureCompositeP(&runTree, L"Run", partition, &progress);
+    auto* run = new udf::CFSStructureCompositeP(&runTree, L"Run", partition.get(), &progress);
     runTree.reparent(nullptr, run, (kPartitionStart + 20) * kBlock);
     run->Add(new SizedStructure(lead, L"Lead"));
     for (int i = 0; i < 3; ++i) {
-      run->Add(new CFSStructureFID(std::make_unique<TestProxy>(links), &buffer, partition, &fields,
+      run->Add(new CFSStructureFID(std::make_unique<TestProxy>(links), &buffer, partition.get(), &fields,
                                    0, kOsClass));
     }
     RecordingReceiver receiver;
@@ -347,7 +347,7 @@ TEST_F(FileIdentifierStructure, GrowsOnlyWhereItWouldEndJustShortOfTheBlockEnd) 
 
 TEST_F(FileIdentifierStructure, NeedsAnEntry) {
   const CConstFileSystemNameBuffer buffer("x");
-  auto* identifier = new CFSStructureFID(nullptr, &buffer, partition, &fields, 0, kOsClass);
+  auto* identifier = new CFSStructureFID(nullptr, &buffer, partition.get(), &fields, 0, kOsClass);
   tree.add(nullptr, identifier, kPartitionStart * kBlock);
   try {
     identifier->GetSize(tree, kBlock);

@@ -49,7 +49,7 @@ class FileSetStructure : public ::testing::Test {
   void TearDown() override { ERRMyList()->RemoveAll(); }
 
   udf::CFSStructureFE* NewEntry(int64_t block) {
-    auto* entry = new udf::CFSStructureFE(partition, &fields, true, false, 0, 4, 0,
+    auto* entry = new udf::CFSStructureFE(partition.get(), &fields, true, false, 0, 4, 0,
                                           udf::FileEntryTimes{}, 0, 0, nullptr, false);
     tree.add(nullptr, entry, (kPartitionStart + block) * kBlock);
     return entry;
@@ -59,7 +59,7 @@ class FileSetStructure : public ::testing::Test {
     m_volumeId = BigEndian(volumeId);
     m_volumeIdBuffer = std::make_unique<CConstFileSystemNameBuffer>(
         m_volumeId.data(), static_cast<uint32_t>(m_volumeId.size()), 1);
-    auto* fileSet = new CFSStructureFSD(partition, &fields, root,
+    auto* fileSet = new CFSStructureFSD(partition.get(), &fields, root,
                                         withStreamDirectory ? streamDirectory : nullptr,
                                         RecordingTime(), m_volumeIdBuffer.get(), allowUnicodeLabels);
     tree.add(nullptr, fileSet, (kPartitionStart + kFileSetBlock) * kBlock);

@@ -46,7 +46,7 @@ class CFSStructureFileExtentTest : public ::testing::Test {
   std::unique_ptr<udf::CFSStructureFileExtent> ItemExtent(udf::IFileEntryExtents* entry,
                                                           const udf::IFSStructureUDF* after = nullptr) {
     return std::make_unique<udf::CFSStructureFileExtent>(
-        m_partition, std::make_unique<udf::CFileItemDataSource>(&m_item, 0, 10000), entry, 0, after);
+        m_partition.get(), std::make_unique<udf::CFileItemDataSource>(&m_item, 0, 10000), entry, 0, after);
   }
 
   static std::string Written(udf::IFSStructureUDF& structure, const udf::IPositionManager& pm) {
@@ -63,7 +63,7 @@ class CFSStructureFileExtentTest : public ::testing::Test {
 };
 
 TEST_F(CFSStructureFileExtentTest, IsItsSourceUnderTheSourcesName) {
-  udf::CFSStructureFileExtent zeros(m_partition, std::make_unique<udf::CDummyDataSource>(5000), nullptr, 1,
+  udf::CFSStructureFileExtent zeros(m_partition.get(), std::make_unique<udf::CDummyDataSource>(5000), nullptr, 1,
                                     nullptr);
   EXPECT_EQ(zeros.GetName(), L"dummy");
   EXPECT_EQ(zeros.GetOrigin(), L"");
@@ -80,7 +80,7 @@ TEST_F(CFSStructureFileExtentTest, IsItsSourceUnderTheSourcesName) {
 
 TEST_F(CFSStructureFileExtentTest, ANewSourceReplacesAndDeletesTheOld) {
   bool deleted = false;
-  udf::CFSStructureFileExtent extent(m_partition, std::make_unique<WatchedSource>(100, &deleted), nullptr, 0,
+  udf::CFSStructureFileExtent extent(m_partition.get(), std::make_unique<WatchedSource>(100, &deleted), nullptr, 0,
                                      nullptr);
   auto replacement = std::make_unique<udf::CDummyDataSource>(300);
   udf::IFileDataSource* kept = replacement.get();
@@ -143,7 +143,7 @@ TEST_F(CFSStructureFileExtentTest, SplitsAtEveryPointWithAFileEntry) {
     ASSERT_NE(tailExtent, nullptr);
     EXPECT_EQ(head->GetSize(m_tree, kBlock), c.offset);
     EXPECT_EQ(tail->GetSize(m_tree, kBlock), 10000 - c.offset);
-    EXPECT_EQ(tailExtent->GetPartition(), m_partition);
+    EXPECT_EQ(tailExtent->GetPartition(), m_partition.get());
     EXPECT_EQ(tailExtent->GetFileEntry(), &entry);
     EXPECT_EQ(tailExtent->GetExtentType(), 0);
     EXPECT_FALSE(m_tree.Contains(answer));
@@ -157,7 +157,7 @@ TEST_F(CFSStructureFileExtentTest, MovesWholeWhenItCannotBeCut) {
   auto withoutEntry = ItemExtent(nullptr);
   MemoryFile file(std::vector<uint8_t>(5000, 1));
   udf::CFSStructureFileExtent overPFile(
-      m_partition, std::make_unique<udf::CPFileDataSource>(&file, 0, 5000, L"/a"), &entry, 0, nullptr);
+      m_partition.get(), std::make_unique<udf::CPFileDataSource>(&file, 0, 5000, L"/a"), &entry, 0, nullptr);
   auto unsplittable = ItemExtent(&entry);
   unsplittable->SetSplittable(false);
   struct Case {

@@ -40,7 +40,7 @@ struct RemapVolume : VolumeLayout {
                   5000);
   }
   udf::CFSStructureVDS* MakeSequence() {
-    return new udf::CFSStructureVDS(&fields, {}, CPortableTime(0), 0, &name, References(), partition,
+    return new udf::CFSStructureVDS(&fields, {}, CPortableTime(0), 0, &name, References(), partition.get(),
                                     false);
   }
   std::vector<unsigned char> Written() {

@@ -56,7 +56,7 @@ struct Volume {
   }
   CFSStructureSpaceBitmap* NewBitmap(const boost::shared_ptr<udf::PhysicalPartition>& mapped,
                                      int64_t freeBlock, int64_t freeBlocks) {
-    auto* bitmap = new CFSStructureSpaceBitmap(mapped, udf::kUdf250, partition);
+    auto* bitmap = new CFSStructureSpaceBitmap(mapped.get(), udf::kUdf250, partition.get());
     tree.add(nullptr, bitmap, (kPartitionStart + 1) * kBlock);
     auto* free = new SizedStructure(freeBlocks * kBlock, L"Free");
     tree.add(nullptr, free, freeBlock * kBlock);
@@ -66,7 +66,7 @@ struct Volume {
   CFSStructureLVI* NewIntegrity(const udf::RevisionFields* fields, uint32_t accessType,
                                 bool usesMetadata, bool withBitmap, bool withMetadataBitmap) {
     auto* integrity = new CFSStructureLVI(fields, accessType, usesMetadata, recordingTime, kOsClass,
-                                          metadata, partition, withBitmap ? spaceBitmap : nullptr,
+                                          metadata, partition.get(), withBitmap ? spaceBitmap : nullptr,
                                           withMetadataBitmap ? metadataBitmap : nullptr);
     tree.add(nullptr, integrity, kIntegrityBlock * kBlock);
     return integrity;
@@ -358,12 +358,12 @@ TEST_F(IntegrityExtent, APartitionTooLargeFor32BitsIsNotSpecified) {
   tree.add(nullptr, free, kPartitionStart * kBlock);
   tree.add(nullptr, end, (kPartitionStart + blocks) * kBlock);
   auto partition = boost::make_shared<udf::PhysicalPartition>(0, start, end, &tree, kBlock);
-  auto* bitmap = new CFSStructureSpaceBitmap(partition, udf::kUdf201, partition);
+  auto* bitmap = new CFSStructureSpaceBitmap(partition.get(), udf::kUdf201, partition.get());
   tree.add(nullptr, bitmap, kPartitionStart * kBlock);
   bitmap->AddFreeStructure(free);
   const udf::RevisionFields fields{udf::kUdf201, udf::kPartitionPhysical, udf::kModeNone, 0};
   auto* integrity = new CFSStructureLVI(&fields, 3, false, CPortableTime(0), kOsClass, nullptr,
-                                        partition, bitmap, nullptr);
+                                        partition.get(), bitmap, nullptr);
   tree.add(nullptr, integrity, kIntegrityBlock * kBlock);
   const std::vector<unsigned char> bytes = WrittenBytes(*integrity, tree);
   EXPECT_EQ(Le32(&bytes[80]), kNone) << "free space";

@@ -42,7 +42,7 @@ struct FixedPartition {
   explicit FixedPartition(int64_t blocks) : tree(kBlock) {
     partition = Bounded(0, kPartitionStart, kPartitionStart + blocks);
     ownPartition = Bounded(1, kOwnPartitionStart, kBitmapBlock + 100);
-    bitmap = new CFSStructureSpaceBitmap(partition, udf::kUdf201, ownPartition);
+    bitmap = new CFSStructureSpaceBitmap(partition.get(), udf::kUdf201, ownPartition.get());
     tree.add(nullptr, bitmap, kBitmapBlock * kBlock);
   }
   boost::shared_ptr<udf::PhysicalPartition> Bounded(uint32_t number, int64_t startBlock,
@@ -157,7 +157,7 @@ TEST_F(SpaceBitmap, TagFieldsFollowTheRevisionAndAlwaysCarrySerialNumberOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.revision.GetValue());
     FixedPartition layout(100);
-    auto* bitmap = new CFSStructureSpaceBitmap(layout.partition, c.revision, layout.partition);
+    auto* bitmap = new CFSStructureSpaceBitmap(layout.partition.get(), c.revision, layout.partition.get());
     layout.tree.add(nullptr, bitmap, (kPartitionStart + 7) * kBlock);
     RecordingReceiver receiver;
     ASSERT_TRUE(bitmap->Write(layout.tree, receiver, kBlock));
@@ -221,7 +221,7 @@ struct SelfDescribingPartition {
     members = new SizedStructure(memberBlocks * blockSize, L"Members");
     auto* end = new SizedStructure(0, L"End");
     partition = boost::make_shared<udf::PhysicalPartition>(0, start, end, &tree, blockSize);
-    bitmap = new CFSStructureSpaceBitmap(partition, udf::kUdf201, partition);
+    bitmap = new CFSStructureSpaceBitmap(partition.get(), udf::kUdf201, partition.get());
     for (udf::IFSStructureUDF* structure : std::initializer_list<udf::IFSStructureUDF*>{
              start, bitmap, new udf::CFSStructurePad(new udf::BoundaryPadding(blockSize, 0)),
              members, end}) {

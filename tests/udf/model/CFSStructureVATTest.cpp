@@ -43,7 +43,7 @@ struct Volume {
     tree.add(nullptr, start, kPartitionStart * kBlock);
     tree.add(nullptr, end, (kPartitionStart + 10000) * kBlock);
     physical = boost::make_shared<udf::PhysicalPartition>(0, start, end, &tree, kBlock);
-    vat = new CFSStructureVAT(&fields, kOsClass, &name, false, physical);
+    vat = new CFSStructureVAT(&fields, kOsClass, &name, false, physical.get());
     tree.add(nullptr, vat, (kPartitionStart + 9000) * kBlock);
   }
 
@@ -172,7 +172,7 @@ TEST(CFSStructureVAT, TheVirtualPartitionConvertsThroughIt) {
   Volume volume(udf::kUdf250);
   volume.MapAt({40, 12, 13});
   ASSERT_TRUE(volume.vat->BuildVAT(volume.tree, kBlock));
-  udf::VirtualPartition partition(1, volume.physical, volume.vat, &volume.tree, kBlock);
+  udf::VirtualPartition partition(1, volume.physical.get(), volume.vat, &volume.tree, kBlock);
   EXPECT_EQ(partition.GetLength(), 3);
   EXPECT_EQ(Parts(partition.ToBlock(udf::SectorAddress(kPartitionStart + 12))), Expected(1, 1));
   EXPECT_EQ(partition.ToSector(BlockAddress(1, 0)).GetSector(), kPartitionStart + 40);

@@ -163,7 +163,7 @@ struct Sequence {
   }
   udf::CFSStructureVDS* Place(int64_t block) {
     return layout.Place(new udf::CFSStructureVDS(&fields, rules, CPortableTime(2014, 9, 28, 12, 34, 56, -1), osClass,
-                                                 &nameBuffer, references, layout.partition, duplicate),
+                                                 &nameBuffer, references, layout.partition.get(), duplicate),
                         block);
   }
   Bytes Write(udf::CFSStructureVDS* sequence) {
@@ -317,7 +317,7 @@ TEST_F(CFSStructureVDSInZone, AnIdentifierThatEightBitsCannotHoldStaysSixteenBit
   const Bytes name = BigEndianUnits(u"\u0141ODZ");
   CConstFileSystemNameBuffer nameBuffer(name.data(), static_cast<uint32_t>(name.size()), 1);
   auto* vds = sequence.layout.Place(new udf::CFSStructureVDS(&sequence.fields, sequence.rules, CPortableTime(0), 0,
-                                                             &nameBuffer, sequence.references, sequence.layout.partition, false),
+                                                             &nameBuffer, sequence.references, sequence.layout.partition.get(), false),
                                     kSequenceBlock);
   const Bytes bytes = sequence.Write(vds);
   EXPECT_EQ(Bytes(&bytes[24], &bytes[56]), DString16(32, u"\u0141ODZ"));
@@ -327,7 +327,7 @@ TEST_F(CFSStructureVDSInZone, AnIdentifierThatEightBitsCannotHoldStaysSixteenBit
 TEST_F(CFSStructureVDSInZone, WithoutAVolumeIdentifierTheIdentifiersStayZero) {
   Sequence sequence(kCases[1]);
   auto* vds = sequence.layout.Place(new udf::CFSStructureVDS(&sequence.fields, sequence.rules, CPortableTime(0), 5, nullptr,
-                                                             sequence.references, sequence.layout.partition, false),
+                                                             sequence.references, sequence.layout.partition.get(), false),
                                     kSequenceBlock);
   const Bytes bytes = sequence.Write(vds);
   EXPECT_EQ(Bytes(&bytes[24], &bytes[56]), Bytes(32, 0));
@@ -405,7 +405,7 @@ TEST_F(CFSStructureVDSInZone, RefusesASequenceWithoutWhatItAlwaysPointsAt) {
     EXPECT_EQ(LayoutFaultOf(
                   [&] {
                     udf::CFSStructureVDS(fields, sequence.rules, CPortableTime(0), 0, nullptr, sequence.references,
-                                         sequence.layout.partition, false);
+                                         sequence.layout.partition.get(), false);
                   },
                   L"CFSStructureVDS"),
               std::string(r.what) + " at CFSStructureVDS::CFSStructureVDS()");

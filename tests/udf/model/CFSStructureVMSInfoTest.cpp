@@ -73,17 +73,17 @@ class MultisessionInfo : public testing::TestWithParam<InfoCase> {
   std::unique_ptr<udf::CFSStructureFE> NewInfoFile(bool withExtent) {
     const CConstFileSystemNameBuffer name("INFO");
     auto entry = std::make_unique<udf::CFSStructureFE>(
-        partition, &fields, false, false, 0, 5, 1,
+        partition.get(), &fields, false, false, 0, 5, 1,
         udf::FileEntryTimes::AllAt(CPortableTime(2020, 1, 1, 0, 0, 0, -1)), 16, 0, &name, false);
     if (withExtent) {
-      entry->InsertExtentAfter(std::make_unique<udf::CImportedExtent>(partition, 5000, 4097, 0),
+      entry->InsertExtentAfter(std::make_unique<udf::CImportedExtent>(partition.get(), 5000, 4097, 0),
                                nullptr);
     }
     return entry;
   }
   udf::CFSStructureFileExtent* NewReferenced(int64_t length) {
     auto* extent = new udf::CFSStructureFileExtent(
-        partition, std::make_unique<udf::CDummyDataSource>(length), nullptr, 0, nullptr);
+        partition.get(), std::make_unique<udf::CDummyDataSource>(length), nullptr, 0, nullptr);
     tree.add(nullptr, extent, 7000 * kBlock);
     return extent;
   }

@@ -10,6 +10,7 @@
 
 #include "support/AlignPadding.h"
 #include "support/NullSerialisationProgress.h"
+#include "support/OffsetPartition.h"
 #include "support/SizedStructure.h"
 #include "udf/model/CFSStructureComposite.h"
 #include "udf/model/CStructureTree.h"
@@ -334,6 +335,32 @@ TEST(StructureTreeLifetime, TheDestructorDeletesStructuresInTheOrderTheyWereCrea
     tree.add(nullptr, second, 4096);
   }
   EXPECT_EQ(deletions, creationOrder);
+}
+
+// Tells how many structures were deleted before it went.
+class WatchedPartition : public OffsetPartition {
+ public:
+  WatchedPartition(const std::vector<uint64_t>* deletions, int* deletedBeforeIt)
+      : OffsetPartition(0, 0, 100), m_deletions(deletions), m_deletedBeforeIt(deletedBeforeIt) {}
+  ~WatchedPartition() override { *m_deletedBeforeIt = static_cast<int>(m_deletions->size()); }
+
+ private:
+  const std::vector<uint64_t>* m_deletions;
+  int* m_deletedBeforeIt;
+};
+
+// Structures name their partition without owning it, so a structure that is deleted must
+// still find it: the tree lets its partitions go only after the last structure.
+TEST(StructureTreeLifetime, KeptPartitionsOutliveEveryStructure) {
+  std::vector<uint64_t> deletions;
+  int deletedBeforePartition = -1;
+  {
+    udf::CStructureTree tree(kBlock);
+    tree.KeepPartition(std::make_unique<WatchedPartition>(&deletions, &deletedBeforePartition));
+    tree.add(nullptr, new SizedStructure(1, L"first", &deletions), 0);
+    tree.add(nullptr, new SizedStructure(1, L"second", &deletions), 1);
+  }
+  EXPECT_EQ(deletedBeforePartition, 2);
 }
 
 TEST_F(NestedLayout, IteratorsWalkTheChildrenOfTheirParentOnly) {

@@ -44,8 +44,8 @@ TEST_P(ImportedProxyUniqueId, ReadsTheIdWhereTheFormRecordsIt) {
   const size_t offset = c.tag == 266 ? 200 : 160;
   std::vector<uint8_t> bytes = RecordedBytes(c.tag, c.length, offset, 0x123456789A);
   ExtUDFFileEntryClone recorded(1000, static_cast<uint32_t>(bytes.size()), bytes.data(), 0, 0);
-  const udf::FEProxyImported proxy(&recorded, boost::make_shared<OffsetPartition>(0, 300, 5000),
-                                   false);
+  OffsetPartition partition(0, 300, 5000);
+  const udf::FEProxyImported proxy(&recorded, &partition, false);
   EXPECT_EQ(proxy.GetUniqueId(), c.expected);
 }
 
@@ -67,7 +67,7 @@ TEST(ImportedProxy, NamesTheRecordedSectorInThePartition) {
   auto partition = boost::make_shared<OffsetPartition>(3, 300, 5000);
   udf::CStructureTree tree{kBlock};
   for (const bool hidden : {false, true}) {
-    udf::FEProxyImported proxy(&recorded, partition, hidden);
+    udf::FEProxyImported proxy(&recorded, partition.get(), hidden);
     udf::BlockAddress address;
     proxy.GetLocation(address, tree, kBlock);
     EXPECT_EQ(address.GetPartition(), 3u);
@@ -78,13 +78,14 @@ TEST(ImportedProxy, NamesTheRecordedSectorInThePartition) {
   }
   ExtUDFFileEntryClone outside(200, 176, bytes.data(), 0, 0);
   udf::BlockAddress address;
-  EXPECT_THROW(udf::FEProxyImported(&outside, partition, false).GetLocation(address, tree, kBlock),
+  EXPECT_THROW(udf::FEProxyImported(&outside, partition.get(), false).GetLocation(address, tree, kBlock),
                std::invalid_argument);
 }
 
 TEST(ImportedExtent, AnswersItsRecordedSectorsWithoutAStructure) {
   udf::CStructureTree tree{kBlock};
-  const udf::CImportedExtent extent(boost::make_shared<OffsetPartition>(0, 300, 5000), 1300, 4097, 0);
+  OffsetPartition partition(0, 300, 5000);
+  const udf::CImportedExtent extent(&partition, 1300, 4097, 0);
   EXPECT_EQ(extent.GetStartSector(tree, kBlock), 1300);
   EXPECT_EQ(extent.GetLength(tree, kBlock), 4097);
   EXPECT_EQ(extent.GetType(), 0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <boost/make_shared.hpp>
 #include <stdexcept>
 
 #include "support/SizedStructure.h"
@@ -36,8 +35,8 @@ class PartitionFrom : public udf::IPartition {
 
 class Member : public udf::CFSStructurePartitionMember {
  public:
-  explicit Member(boost::shared_ptr<udf::IPartition> partition)
-      : CFSStructurePartitionMember(L"Member", std::move(partition)) {}
+  explicit Member(udf::IPartition* partition)
+      : CFSStructurePartitionMember(L"Member", partition) {}
   int64_t GetSize(const udf::IPositionManager&, int64_t) const override { return kBlock; }
   bool Write(const udf::IPositionManager&, udf::IDataReceiver&, int64_t) override { return true; }
 };
@@ -73,12 +72,11 @@ TEST(StructureBlocks, IsMultipleOf) {
 
 TEST(StructureBlocks, BlockAddressIsThePartitionsBlockOfTheFirstSector) {
   udf::CStructureTree tree(kBlock);
-  auto partition = boost::make_shared<PartitionFrom>(272);
-  auto* inside = new Member(partition);
-  auto* before = new Member(partition);
+  PartitionFrom partition(272);
+  auto* inside = new Member(&partition);
+  auto* before = new Member(&partition);
   tree.add(nullptr, inside, 300 * kBlock);
   tree.add(nullptr, before, 271 * kBlock);
-  EXPECT_EQ(partition.use_count(), 3);
 
   udf::BlockAddress address;
   udf::GetStructureBlockAddress(address, *inside, tree, kBlock);

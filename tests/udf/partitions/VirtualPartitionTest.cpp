@@ -53,7 +53,7 @@ struct VirtualOverPhysical : PartitionBounds {
       : PartitionBounds(2048, 200, 72, 100),
         physical(boost::make_shared<udf::PhysicalPartition>(0, start, end, &tree, 2048)),
         table({10, 11, 15, 150}),
-        partition(1, physical, &table, &tree, 2048) {}
+        partition(1, physical.get(), &table, &tree, 2048) {}
 
   boost::shared_ptr<udf::PhysicalPartition> physical;
   EntryTable table;
@@ -124,18 +124,6 @@ TEST(VirtualPartition, FollowsThePhysicalPartitionWhenItMoves) {
   EXPECT_EQ(layout.partition.ToSector(BlockAddress(1, 0)).GetSector(), 290);
   EXPECT_EQ(layout.partition.ToBlock(SectorAddress(290)).GetBlock(), 0);
   EXPECT_FALSE(layout.partition.ContainsSector(SectorAddress(282)));
-}
-
-TEST(VirtualPartition, SharesThePhysicalPartitionUntilItGoes) {
-  PartitionBounds bounds(2048, 200, 72, 100);
-  auto physical = boost::make_shared<udf::PhysicalPartition>(0, bounds.start, bounds.end,
-                                                             &bounds.tree, 2048);
-  const EntryTable table({0});
-  auto partition = boost::make_shared<udf::VirtualPartition>(1, physical, &table, &bounds.tree,
-                                                             2048);
-  EXPECT_EQ(physical.use_count(), 2);
-  partition.reset();
-  EXPECT_EQ(physical.use_count(), 1);
 }
 
 }  // namespace
