@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "host/CFolderCompilation.h"
 #include "host/TechnologyPasswords.h"
+#include "iso9660/ISOVolumeInfo.h"
 #include "udfgen/IPasswordString.h"
 #include "udfgen/TechnologySettings.h"
 #include "udfgen/VolumeIdRecord.h"
@@ -37,6 +39,36 @@ TEST(CFolderCompilation, SettingsOfASingleSessionUdfImage) {
   const std::vector<unsigned char> expected{0, 0xDC, 0, 'n', 0, 0xEF, 0, ' ', 0xD8, 0x34, 0xDD, 0x1E};
   EXPECT_EQ(std::vector<unsigned char>(record.name->GetData(), record.name->GetData() + record.name->GetLength()),
             expected);
+}
+
+// Unset, the volume's dates read as "not specified", and listings show the root as made in 1900.
+TEST(CFolderCompilation, TheIsoVolumeIsDatedNowInUtcAndNeverExpires) {
+  HostOptions options;
+  CSimulatedRecorder recorder(DefaultMedium());
+  CFolderCompilation compilation(options, nullptr, nullptr, L"Disc", recorder);
+  ISOVolumeInfo info{};
+  info.gmtOffset = 4;
+  info.expiration.month = -1;
+  info.effective.month = -1;
+  const std::time_t before = std::time(nullptr);
+  compilation.FillISOVolumeInfo(&info);
+  const std::time_t after = std::time(nullptr);
+
+  std::tm made{};
+  made.tm_year = info.creation.year;
+  made.tm_mon = info.creation.month;
+  made.tm_mday = info.creation.day;
+  made.tm_hour = info.creation.hour;
+  made.tm_min = info.creation.minute;
+  made.tm_sec = info.creation.second;
+  const std::time_t madeAt = timegm(&made);
+  EXPECT_GE(madeAt, before);
+  EXPECT_LE(madeAt, after);
+  EXPECT_EQ(info.gmtOffset, 0);
+  EXPECT_EQ(std::memcmp(&info.modification, &info.creation, sizeof info.creation), 0);
+  EXPECT_EQ(info.expiration.month, -1);
+  EXPECT_EQ(info.effective.month, -1);
+  EXPECT_STREQ(info.volumeIdentifier, "DISC");
 }
 
 TEST(CFolderCompilation, ALayoutLargerThanTheMediumIsRejected) {
