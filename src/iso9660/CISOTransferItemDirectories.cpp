@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -334,8 +335,15 @@ int CISOTransferItem::WriteDirectoryRecord(std::vector<uint8_t>* out, const Reco
     GenRockRidgeInfo* info = fields.rockRidge ? fields.rockRidge : &none;
     // Rock Ridge entries follow whatever the record holds before them (XA and Apple entries).
     const uint32_t entries = fields.treeRoot ? systemUse : position;
+    const uint32_t withoutEntries = position;
     position = info->Emit(record, entries, m_specialMode, continuation);
-    if (position == 0) {
+    if (position == 0 && fields.joliet) {
+      // A long Joliet name can leave no room even for a continuation entry. Readers of this tree
+      // take the name from the record itself and Rock Ridge from the primary tree, so the record
+      // goes without its entries rather than the image without the file.
+      std::fill(record + entries, std::end(record), 0);
+      position = withoutEntries;
+    } else if (position == 0) {
       return RaiseText(L"the Rock Ridge entries of a record do not fit into it or its continuation area", __LINE__, -6);
     }
   } else if (m_specialMode == 6) {

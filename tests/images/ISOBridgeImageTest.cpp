@@ -209,13 +209,16 @@ class ISOBridgeRockRidgeImage : public ISOBridgeImage, public ::testing::WithPar
 const std::string kAttributes = std::string(UDFGEN_SOURCE_DIR) + "/tests/images/rock_ridge_attributes.py";
 
 // The sample folder with the modes and owners that Rock Ridge records: setuid and setgid files,
-// a setgid and a sticky folder, a read-only file, and entries of other owners than the maker.
+// a setgid and a sticky folder, a read-only file, entries of other owners than the maker, and a
+// name of 104 characters.
 void MakeRockRidgeFolder(const fs::path& root) {
   MakeSampleFolder(root);
   WriteSourceFile(root / "bin" / "tool", "#!/bin/sh\n", 1610000000);
   WriteSourceFile(root / "bin" / "grouped", "#!/bin/sh\n", 1620000000);
   WriteSourceFile(root / "shared" / "notes.txt", "notes\n", 1630000000);
   fs::create_directories(root / "scratch");
+  // A name that fills its Joliet record, leaving no room for Rock Ridge entries as well.
+  WriteSourceFile(root / "scratch" / (std::string(100, 'n') + ".txt"), "long\n", 1630000000);
   // Only root may give files away; as another user the entries keep the maker's ids. Giving a
   // file away clears its setuid and setgid bits, so the modes come after.
   for (const char* path : {"bin/tool", "shared", "shared/notes.txt"}) (void)::chown((root / path).c_str(), 1234, 5678);
@@ -259,7 +262,7 @@ TEST_P(ISOBridgeRockRidgeImage, TheIsoSideHasTheFolderNamesModesAndTimes) {
   // isoinfo shows no setuid, setgid or sticky bit.
   EXPECT_EQ(Listing(kAttributes, "isoinfo " + Img()), Listing(kAttributes, "folder " + src + policy + " plain"));
 
-  ExpectIsoExtentsAreTheUdfExtents(udfread.output, 8);
+  ExpectIsoExtentsAreTheUdfExtents(udfread.output, 9);
   // The kernel lists names, contents, sizes and modification times; it takes the Rock Ridge
   // names and times over the Joliet tree.
   ExpectKernelReadsAsTheFolder({"iso9660"});
