@@ -18,9 +18,13 @@ void ImagePageRelease::Written(uint64_t offset, uint64_t length) {
 void ImagePageRelease::ClosePending() {
   if (m_pendingLength == 0) return;
   // Started now, the writeback runs while the next stretches are made, instead of all at once
-  // when the dirty pages reach the kernel's limit and every write waits for it.
-  sync_file_range(m_descriptor, static_cast<off_t>(m_pendingOffset), static_cast<off_t>(m_pendingLength),
-                  SYNC_FILE_RANGE_WRITE);
+  // when the dirty pages reach the kernel's limit and every write waits for it. An image no
+  // larger than the lag is left to the kernel: it fits the cache beside its sources, and the
+  // writeback would only be work that writing the same bytes with a copy never waits for.
+  if (m_written >= m_distances.lag) {
+    sync_file_range(m_descriptor, static_cast<off_t>(m_pendingOffset), static_cast<off_t>(m_pendingLength),
+                    SYNC_FILE_RANGE_WRITE);
+  }
   m_closed.push_back(Stretch{m_pendingOffset, m_pendingLength, m_written});
   m_pendingLength = 0;
 }
