@@ -24,7 +24,11 @@ class FileReadAhead {
     // At most this many files and this many bytes are held after the file last taken.
     uint64_t filesAhead = 256;
     uint64_t bytesAhead = 16 * 1024 * 1024;
-    unsigned workers = 3;
+    // Where the source files have left the page cache, each worker waits for the disc one file at
+    // a time, and only more of them keep more reads in flight: over a million small files half
+    // read from the disc, six took a fifth less time than three; with every file cached the
+    // extra ones mostly sleep, and took no measurable time.
+    unsigned workers = 6;
   };
 
   // Starts reading at firstFile and registers with the root, whose files then take their data

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "host/ImagePageRelease.h"
 
 // The image while it is being written, so that no half image ever carries the image's name.
 // Where the file system allows it the file has no name at all until it is complete (O_TMPFILE in
@@ -27,6 +30,7 @@ class TemporaryImageFile {
   // The hidden file's path; empty while the file has no name.
   const std::string& TemporaryPath() const { return m_temporaryPath; }
 
+  // Written from one thread at a time.
   bool WriteAt(const void* data, size_t length, uint64_t offset);
   // Copies length bytes of the source descriptor from sourceOffset to offset.
   bool CopyAt(int source, uint64_t sourceOffset, size_t length, uint64_t offset);
@@ -44,4 +48,5 @@ class TemporaryImageFile {
   int m_descriptor = -1;
   int m_error = 0;
   bool m_committed = false;
+  std::optional<ImagePageRelease> m_pageRelease;
 };
