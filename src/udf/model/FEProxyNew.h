@@ -1,11 +1,11 @@
 #pragma once
 #include "udf/model/IFEProxy.h"
-#include "portable/PooledObject.h"
 
 namespace udf {
 
-// A file entry built in this image.
-class FEProxyNew : public IFEProxy, public PooledObject {
+// A file entry built in this image. An identifier makes one on the stack when it asks its entry,
+// so no file keeps one.
+class FEProxyNew : public IFEProxy {
  public:
   // Hidden, directory and metadata (stream) characteristics.
   static constexpr uint32_t kHidden = 1;
