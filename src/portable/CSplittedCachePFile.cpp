@@ -186,6 +186,8 @@ uint32_t CSplittedCachePFile::SeekFromBeginning(int64_t offset) {
   if (offset < 0) return kFileErrorUnsupported;
   auto target = static_cast<uint64_t>(offset);
   uint64_t index = target / m_partSize;
+  // Without names no part can be added: refused before the last part is filled for one.
+  if (m_namesRemoved && index >= m_parts.size()) return kFileErrorUnsupported;
   if (m_parts.empty() || index + 1 >= m_parts.size()) {
     while (m_parts.empty() || index + 1 > m_parts.size()) {
       if (!m_parts.empty() && FillPart(m_parts.back().get(), m_partSize) != 0) {
@@ -214,7 +216,10 @@ uint32_t CSplittedCachePFile::Seek(uint32_t origin, int64_t offset) {
   }
 }
 
+// Once the names are gone, closing a part would free its data while this object still reads it:
+// the parts are closed only when the file is deleted or destroyed.
 uint32_t CSplittedCachePFile::Close() {
+  if (m_namesRemoved) return 0;
   uint32_t first = 0;
   for (auto& part : m_parts) {
     uint32_t answer = part->Close();
@@ -240,6 +245,8 @@ uint32_t CSplittedCachePFile::Truncate() {
   if (!m_created) return kFileErrorUnsupported;
   uint64_t index = m_position / m_partSize;
   uint64_t offset = m_position % m_partSize;
+  // Refused before anything is cut, so that a refusal changes nothing.
+  if (m_namesRemoved && m_parts.size() > index + (offset != 0 ? 1 : 0)) return kFileErrorUnsupported;
   if (offset != 0) {
     if (index >= m_parts.size()) return kFileErrorUnsupported;
     PFile* part = m_parts[index].get();
@@ -249,7 +256,6 @@ uint32_t CSplittedCachePFile::Truncate() {
     ++index;
   }
   uint32_t first = 0;
-  if (m_namesRemoved && m_parts.size() > index) return kFileErrorUnsupported;
   while (m_parts.size() > index) {
     uint32_t answer = DiscardPart(*m_parts.back());
     if (first == 0) first = answer;
@@ -272,11 +278,13 @@ uint32_t CSplittedCachePFile::DiscardPart(PFile& part) { return m_namesRemoved ?
 
 uint32_t CSplittedCachePFile::RemoveNames() {
   if (m_namesRemoved) return 0;
-  uint32_t first = 0;
+  bool removedAll = true;
   for (uint32_t index = 0; index < m_parts.size(); ++index) {
-    if (!platform::DeleteFileW(GetPartName(index).c_str()) && first == 0) first = kFileErrorUnsupported;
+    removedAll &= platform::DeleteFileW(GetPartName(index).c_str()) != 0;
   }
+  // A part that kept its name is still deleted by name, with the folder, when the file is.
+  if (!removedAll) return kFileErrorUnsupported;
   m_namesRemoved = true;
   if (m_created) RemoveTempFileFolder(m_baseName.c_str());
-  return first;
+  return 0;
 }

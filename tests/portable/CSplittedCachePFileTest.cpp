@@ -194,7 +194,7 @@ TEST_F(CSplittedCachePFileTest, ScratchCacheLivesInAPrivateFolderAndLeavesNothin
 }
 
 // Without names the data stays readable through the open parts, nothing can be added or cut,
-// and what later takes a removed name is not this file's to delete.
+// a close keeps the parts, and what later takes a removed name is not this file's to delete.
 TEST_F(CSplittedCachePFileTest, WithoutNamesThePartsAreStillReadAndOthersFilesAreLeftAlone) {
   std::wstring folder = m_folder.WideFile(L"");
   CBasicString<wchar_t> name = MakeTempFileName(folder.c_str(), L"cache");
@@ -212,6 +212,9 @@ TEST_F(CSplittedCachePFileTest, WithoutNamesThePartsAreStillReadAndOthersFilesAr
   EXPECT_EQ(cache.Seek(kSeekBegin, 3 * kPart), kFileErrorUnsupported);
   ASSERT_EQ(cache.Seek(kSeekBegin, 10), 0u);
   EXPECT_EQ(cache.Truncate(), kFileErrorUnsupported);
+  // Neither a refused cut nor a close loses what was written.
+  EXPECT_EQ(cache.Close(), 0u);
+  EXPECT_EQ(ReadRange(cache, 0, static_cast<uint32_t>(bytes.size())), bytes);
   ASSERT_EQ(mkdir(privateFolder.c_str(), 0700), 0);
   const std::string others = Narrow(cache.GetPartName(1));
   WriteFileBytes(others, "another's");
