@@ -31,6 +31,8 @@ struct CDirNode {
   uint32_t sectorCount = 0;
   uint32_t continuationSector = 0;
   uint32_t continuationBlocks = 0;
+  // The entries it was laid out with, the boot catalogue's included.
+  uint32_t entryCount = 0;
   // The path table's directory number.
   uint32_t number = 0;
   uint32_t linkCount = 2;

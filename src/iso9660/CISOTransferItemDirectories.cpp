@@ -62,13 +62,15 @@ std::vector<uint8_t> Utf16ToUtf8(const uint8_t* bytes, uint32_t length) {
   return out;
 }
 
-// The identifier an item is recorded under in a tree (without the version suffix).
+// Counted before a directory is listed, so that a directory of many entries is listed without its
+// list growing by doubling on the way.
 size_t CountChildren(CFileSystemItem* directory) {
   size_t count = 0;
   for (CFileSystemItem* child = directory->GetFirstChild(); child; child = directory->GetNextChild(child)) ++count;
   return count;
 }
 
+// The identifier an item is recorded under in a tree (without the version suffix).
 std::vector<uint8_t> RecordedName(CFileSystemItem* item, uint32_t nameSpace, bool iso1999) {
   const bool utf8 = nameSpace == 0 && iso1999;
   const uint32_t space = utf8 ? 1 : nameSpace;
@@ -172,6 +174,7 @@ int CISOTransferItem::BuildDirectoryTree(CFileSystemItem* directory, CDirNode* p
   node->parent = parent;
   std::vector<DirNodeEntry> entries;
   if (int result = ListDirectory(node.get(), nameSpace, &entries)) return result;
+  node->entryCount = static_cast<uint32_t>(entries.size());
   node->children.reserve(static_cast<size_t>(
       std::count_if(entries.begin(), entries.end(), [](const DirNodeEntry& entry) { return !entry.file; })));
   for (const DirNodeEntry& entry : entries) {
@@ -445,6 +448,10 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<Di
   if (int result = WriteDirectoryRecord(&record, dotDot, continuation)) return result;
   packer.Add(record);
 
+  auto subdirectoriesChanged = [&] {
+    return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
+                     __LINE__, -6);
+  };
   size_t nextChild = 0;
   for (const DirNodeEntry& entry : entries) {
     RecordFields fields;
@@ -455,8 +462,7 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<Di
     if (!entry.file) {
       // The subdirectories were listed in this order when the tree was built.
       if (nextChild == node->children.size() || node->children[nextChild]->item != entry.item) {
-        return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
-                         __LINE__, -6);
+        return subdirectoriesChanged();
       }
       child = node->children[nextChild++].get();
     }
@@ -483,11 +489,7 @@ int CISOTransferItem::BuildDirectorySectors(CDirNode* node, const std::vector<Di
     if (int result = WriteDirectoryRecord(&record, fields, continuation)) return result;
     packer.Add(record);
   }
-  if (nextChild != node->children.size()) {
-    return RaiseText(L"a directory no longer holds the subdirectories it was laid out with: " + ItemName(node->item),
-                     __LINE__, -6);
-  }
-  return 0;
+  return nextChild == node->children.size() ? 0 : subdirectoriesChanged();
 }
 
 int CISOTransferItem::AssignDirectorySectors(CDirNode* node, uint32_t* next) {
@@ -527,22 +529,31 @@ int CISOTransferItem::ProduceDirectorySectors(bool joliet, const std::function<i
 int CISOTransferItem::ProduceDirectory(CDirNode* node, bool joliet, uint32_t start,
                                        std::vector<CSectorGroup::Sector>* sectors,
                                        const std::function<int(const uint8_t*)>& sink) {
-  std::vector<DirNodeEntry> entries;
-  if (int result = ListDirectory(node, joliet ? 1 : 0, &entries)) return result;
-  CRockRidgeContinuation continuation;
-  continuation.SetFirstSector(start + node->continuationSector);
-  if (int result = BuildDirectorySectors(node, entries, joliet, start, &continuation, sectors)) return result;
-  // Records that changed their length since the layout would run into the next directory.
-  if (sectors->size() != node->sectorCount || continuation.GetBlockCount() != node->continuationBlocks) {
-    return RaiseText(L"the records of a directory no longer fit the sectors laid out for them: " + ItemName(node->item),
-                     __LINE__, -6);
-  }
-  if (!node->parent && m_hiddenItem) HideRecordOfItem(sectors, entries, m_hiddenItem);
-  for (const CSectorGroup::Sector& sector : *sectors) {
-    if (int result = sink(sector.data())) return result;
-  }
-  for (uint32_t block = 0; block < continuation.GetBlockCount(); ++block) {
-    if (int result = sink(continuation.BlockData(block))) return result;
+  // The listing goes before the subdirectories are produced: a large directory's would otherwise
+  // stay for the whole walk below it.
+  {
+    std::vector<DirNodeEntry> entries;
+    if (int result = ListDirectory(node, joliet ? 1 : 0, &entries)) return result;
+    CRockRidgeContinuation continuation;
+    continuation.SetFirstSector(start + node->continuationSector);
+    if (int result = BuildDirectorySectors(node, entries, joliet, start, &continuation, sectors)) return result;
+    // Records that changed their length since the layout would run into the next directory.
+    if (sectors->size() != node->sectorCount || continuation.GetBlockCount() != node->continuationBlocks) {
+      return RaiseText(L"the records of a directory no longer fit the sectors laid out for them: " + ItemName(node->item),
+                       __LINE__, -6);
+    }
+    // An entry added or gone since the layout would have no place, or leave one to another.
+    if (entries.size() != node->entryCount) {
+      return RaiseText(L"a directory no longer holds the entries it was laid out with: " + ItemName(node->item),
+                       __LINE__, -6);
+    }
+    if (!node->parent && m_hiddenItem) HideRecordOfItem(sectors, entries, m_hiddenItem);
+    for (const CSectorGroup::Sector& sector : *sectors) {
+      if (int result = sink(sector.data())) return result;
+    }
+    for (uint32_t block = 0; block < continuation.GetBlockCount(); ++block) {
+      if (int result = sink(continuation.BlockData(block))) return result;
+    }
   }
   for (const auto& child : node->children) {
     if (int result = ProduceDirectory(child.get(), joliet, start, sectors, sink)) return result;

@@ -222,6 +222,10 @@ TEST_F(CISOTransferItemTest, DirectoriesThatChangedSinceTheLayoutFailTheStream) 
        [this](IsoFolderCompilation& compilation) {
          compilation.Root()->children.push_back(std::make_unique<IsoFolderItem>(Folder() / "added", "added", true));
        }},
+      {"file added", L"no longer holds the entries", [](IsoFolderCompilation&) {},
+       [this](IsoFolderCompilation& compilation) {
+         compilation.Root()->children.push_back(std::make_unique<IsoFolderItem>(Folder() / "added.txt", "added.txt", false));
+       }},
   };
   for (const Case& each : cases) {
     ERRMyList()->RemoveAll();
