@@ -62,7 +62,7 @@ TemporaryImageFile::TemporaryImageFile(const std::string& imagePath, UnnamedOpen
   // kernels that do not know the flag, EINVAL); any other reason fails the named file as well,
   // and is then told by its own errno.
   if (m_descriptor < 0) OpenNamed();
-  if (m_descriptor >= 0) m_pageRelease.emplace(m_descriptor);
+  m_pageRelease = ImagePageRelease(m_descriptor);
 }
 
 TemporaryImageFile::~TemporaryImageFile() {
@@ -80,13 +80,13 @@ bool TemporaryImageFile::OpenNamed() {
 
 bool TemporaryImageFile::WriteAt(const void* data, size_t length, uint64_t offset) {
   if (!WriteAllAt(m_descriptor, data, length, offset)) return Failed();
-  m_pageRelease->Written(offset, length);
+  m_pageRelease.Written(offset, length);
   return true;
 }
 
 bool TemporaryImageFile::CopyAt(int source, uint64_t sourceOffset, size_t length, uint64_t offset) {
   if (!CopyAllAt(source, sourceOffset, m_descriptor, offset, length)) return Failed();
-  m_pageRelease->Written(offset, length);
+  m_pageRelease.Written(offset, length);
   return true;
 }
 

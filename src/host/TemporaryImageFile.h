@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "host/ImagePageRelease.h"
@@ -48,5 +47,6 @@ class TemporaryImageFile {
   int m_descriptor = -1;
   int m_error = 0;
   bool m_committed = false;
-  std::optional<ImagePageRelease> m_pageRelease;
+  // For the descriptor once it is open; no write succeeds before, so none reaches it.
+  ImagePageRelease m_pageRelease{-1};
 };
