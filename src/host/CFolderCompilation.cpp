@@ -8,6 +8,7 @@
 #include "host/CHostFolderItem.h"
 #include "host/IsoName.h"
 #include "host/TechnologyPasswords.h"
+#include "host/UtcCalendarTime.h"
 #include "iso9660/ISOVolumeInfo.h"
 #include "iso9660/JolietVolumeInfo.h"
 #include "portable/TextConversion.h"
@@ -25,25 +26,12 @@ CFolderCompilation::CFolderCompilation(const HostOptions& options, CHostFolderIt
       m_volumeId(WideToBigEndianUtf16(volumeId), CHostNameBuffer::kSixteenBitBigEndian),
       m_isoVolumeId(MakeIsoName(volumeId, true)) {}
 
-namespace {
-
-// The present moment in UTC, so that the offset from it is 0.
-ISOCalendarTime CalendarNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  if (!gmtime_r(&now, &utc)) return ISOCalendarTime{0, 0, 0, 0, -1, 0, 0, 0, 0};
-  return {utc.tm_sec, utc.tm_min, utc.tm_hour, utc.tm_mday, utc.tm_mon, utc.tm_year, utc.tm_wday, utc.tm_yday, 0};
-}
-
-}  // namespace
-
 // The volume is made now. Readers show its creation date and, from it, the root directory's;
 // left unset, both read as "not specified", which most listings show as the year 1900.
 void CFolderCompilation::FillISOVolumeInfo(ISOVolumeInfo* info) {
   info->defaultVersion = '1';
   info->gmtOffset = 0;
-  info->creation = CalendarNow();
-  info->modification = info->creation;
+  if (UtcCalendarTime(std::time(nullptr), &info->creation)) info->modification = info->creation;
   std::snprintf(info->volumeIdentifier, sizeof info->volumeIdentifier, "%s", m_isoVolumeId.c_str());
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/IsoName.h"
 #include "host/SourceRoot.h"
+#include "host/UtcCalendarTime.h"
 #include "portable/TextConversion.h"
 #include "udfgen/IStrollingString.h"
 
@@ -117,13 +118,7 @@ uint8_t CHostItem::GetStampFlags() { return 0x0E; }
 
 int CHostItem::GetStamp(int index, ISOCalendarTime* time) {
   const int64_t* seconds = index == 1 ? &m_modified : index == 2 ? &m_accessed : index == 3 ? &m_changed : nullptr;
-  if (!seconds || !time) return 0;
-  const time_t when = static_cast<time_t>(*seconds);
-  std::tm broken{};
-  if (!gmtime_r(&when, &broken)) return 0;
-  *time = {broken.tm_sec, broken.tm_min, broken.tm_hour, broken.tm_mday, broken.tm_mon,
-           broken.tm_year, broken.tm_wday, broken.tm_yday, 0};
-  return 1;
+  return seconds && UtcCalendarTime(*seconds, time) ? 1 : 0;
 }
 
 void CHostItem::GetPath(IStrollingString* path, uint32_t) {
